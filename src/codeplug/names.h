@@ -1,0 +1,28 @@
+// Channel names in the radio's own character code, five bytes each:
+// 0x00-0x09 "0".."9", 0x0A "-", 0x0B blank, 0x0C-0x25 "A".."Z", 0x26 "_",
+// 0x27 "+", 0x28 "*"; any byte from 0x29 ends the name.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tq940 {
+
+using NameBytes = std::array<std::uint8_t, 5>;
+
+// The text of stored name bytes, up to the first end byte.
+std::string DecodeName(const NameBytes& bytes);
+// The bytes of a text; lower-case letters are stored as capitals and the
+// first character the radio cannot show ends the name (the rest are 0xFF).
+NameBytes EncodeName(std::string_view text);
+// True for the characters a name can hold (either case).
+bool IsNameChar(char c);
+
+// FM broadcast presets: 0..320 are 76.0 + v * 0.1 MHz, 321 is empty (FF FF).
+inline constexpr int kFmEmpty = 321;
+// "87M5" for 115, "" for empty.
+std::string FormatFm(int value);
+
+}  // namespace tq940

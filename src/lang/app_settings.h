@@ -1,0 +1,61 @@
+// The application's settings state: where the executable's files are, which
+// language file is in use, and the [setup] keys of "setting.ini".
+//
+//   setting.ini
+//   [setup]     language=english   title of the .lang file beside the executable
+//               com=1              COM port number
+//               searchcom=1        automatic port search on (1) or off (0)
+//   [ModelInfo] Freq0=..., data0=136174   frequency range names and band edges
+//   [ports]     COM3=/dev/ttyUSB7  optional: the device a port number stands for
+#pragma once
+
+#include <string>
+
+namespace tq940 {
+
+class AppSettings {
+ public:
+  // exeDirectory: the folder of the executable, without a trailing '/'.
+  explicit AppSettings(std::string exeDirectory);
+
+  // The folder of an executable path: the path cut before its last '/'.
+  static std::string DirectoryOf(const std::string& exePath);
+  // The folder of the running executable (/proc/self/exe).
+  static std::string RunningExeDirectory();
+
+  const std::string& ExeDirectory() const { return exeDirectory_; }
+  const std::string& SettingsPath() const { return settingsPath_; }
+  const std::string& LanguagePath() const { return languagePath_; }
+  void SetLanguagePath(std::string path) { languagePath_ = std::move(path); }
+
+  // True when a file or folder named setting.ini exists in ExeDirectory.
+  bool SettingsFileExists() const;
+
+  // Chooses LanguagePath from [setup] "language", else from the locale:
+  // "chinese" for zh_CN, "english" otherwise. Writes nothing back.
+  void ChooseLanguage();
+  // The locale default: the first of LC_ALL, LC_MESSAGES and LANG that is
+  // set and not empty decides; "chinese" when it names zh_CN.
+  static std::string LocaleDefaultLanguage();
+
+  // Writes the title of a language file path to [setup] "language".
+  bool StoreLanguage(const std::string& languagePath) const;
+
+  int Com() const;                  // [setup] "com", default 1
+  bool StoreCom(int port) const;
+  bool SearchCom() const;           // [setup] "searchcom" is "1" (default) or not
+  bool StoreSearchCom(bool on) const;
+
+  // One-shot flag: the next new-document step resets without asking.
+  bool silentNew = false;
+
+ private:
+  std::string exeDirectory_;
+  std::string settingsPath_;
+  std::string languagePath_;
+};
+
+// File title of a path: the name without folder and without its last extension.
+std::string FileTitle(const std::string& path);
+
+}  // namespace tq940
