@@ -213,6 +213,10 @@ class CCadrelDoc {
   std::string pathName_;
 };
 
+// The image of a new document of frequency range 0 whose lower band limit
+// is `lowerLimit` (what New leaves in the document).
+Image DefaultImage(std::int32_t lowerLimit = 13600000);
+
 // Reads a ".pgm" file into header and image without touching a document.
 // A wrong signature gives "IDS_WARN_LOAD"; a file that cannot be read
 // "IDS_ERROR_FILEOPEN". A shorter file fills what it has, the rest is 0.
