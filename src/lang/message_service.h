@@ -7,8 +7,9 @@
 namespace tq940 {
 
 enum class MsgIcon { Error, Warning, Information };
-enum class MsgButtons { Ok, OkCancel };
-enum class MsgResult { Ok, Cancel };
+// YesNoCancel: the offer to save a modified document (save, discard, stay).
+enum class MsgButtons { Ok, OkCancel, YesNoCancel };
+enum class MsgResult { Ok, Cancel, Yes, No };
 
 struct Message {
   std::string textKey;     // [String] key of the text
