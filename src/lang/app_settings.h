@@ -43,7 +43,12 @@ class AppSettings {
 
   int Com() const;                  // [setup] "com", default 1
   bool StoreCom(int port) const;
-  bool SearchCom() const;           // [setup] "searchcom" is "1" (default) or not
+  // [setup] "searchcom" as the search reads it: on unless the text starts
+  // with "0" (an empty or missing value is on).
+  bool SearchCom() const;
+  // As the port dialog's check box reads it: the integer value (default 1)
+  // is not zero.
+  bool SearchComChecked() const;
   bool StoreSearchCom(bool on) const;
 
   // One-shot flag: the next new-document step resets without asking.

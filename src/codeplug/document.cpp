@@ -1,0 +1,413 @@
+#include "codeplug/document.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cassert>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "codeplug/tones.h"
+#include "lang/ini_file.h"
+
+namespace tq940 {
+namespace {
+
+constexpr std::uint8_t kRangeBase = 0xF0;
+constexpr std::size_t kModelInfoBuffer = 30;
+
+// Settings bytes 0x0D00..0x0D0D of a new image.
+constexpr std::uint8_t kDefaultSettings[] = {0x04, 0x48, 0x01, 0x01, 0x00, 0x00, 0x01,
+                                             0x00, 0x00, 0x00, 0x00, 0x31, 0x31, 0x00};
+constexpr std::uint8_t kNewRecord[kRecordSize] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                  0x00, 0x00, 0x00, 0x28, 0x00, 0x00, 0x00, 0x00};
+
+void WriteFrequency(Image& image, int offset, const FreqBytes& bytes) {
+  std::memcpy(&image[static_cast<std::size_t>(offset)], bytes.data(), bytes.size());
+}
+
+void WriteFmValue(Image& image, int offset, int value) {
+  bool empty = value < 0 || value >= kFmEmpty;
+  image[static_cast<std::size_t>(offset)] = empty ? 0xFF : static_cast<std::uint8_t>(value & 0xFF);
+  image[static_cast<std::size_t>(offset) + 1] = empty ? 0xFF : static_cast<std::uint8_t>(value >> 8);
+}
+
+int ReadFmValue(const Image& image, int offset) {
+  int v = image[static_cast<std::size_t>(offset)] | image[static_cast<std::size_t>(offset) + 1] << 8;
+  return v > kFmEmpty ? kFmEmpty : v;
+}
+
+// The default contents over a cleared image whose range byte is set.
+void WriteDefaults(Image& image, std::int32_t lower) {
+  for (int rec = 0; rec <= kChannelCount; ++rec)
+    std::memcpy(&image[static_cast<std::size_t>(rec * kRecordSize)], kNewRecord, kRecordSize);
+  std::memset(&image[layout::kNames], 0xFF, kChannelCount * kNameLength);
+  WriteFmValue(image, layout::kFmPresets, 0);
+  for (int n = 2; n <= kFmPresetCount; ++n) WriteFmValue(image, layout::kFmPresets + 2 * (n - 1), kFmEmpty);
+  WriteFmValue(image, layout::kCurrentFmFrequency, 0);
+  WriteFrequency(image, layout::record::kRxFrequency, StoreFrequency(FormatAmount(lower), true));
+  WriteFrequency(image, layout::record::kTxOffset, StoreFrequency("000.00000", false));
+  std::memcpy(&image[0x0D00], kDefaultSettings, sizeof kDefaultSettings);
+  image[layout::kScanDelay.offset] = 5;
+  std::memset(&image[layout::kMessageText], 0xFF, layout::kMessageTextLength);
+  std::memset(&image[layout::kPttId], 0xFF, layout::kPttIdLength);
+  std::memset(&image[layout::kAniCode], 0xFF, layout::kAniCodeLength);
+}
+
+// Digits at the start of a three-character group, as a number.
+int GroupValue(std::string_view group, bool* any) {
+  int n = 0;
+  *any = false;
+  for (char c : group.substr(0, 3)) {
+    if (c < '0' || c > '9') break;
+    n = n * 10 + (c - '0');
+    *any = true;
+  }
+  return n;
+}
+
+std::string FileName(const std::string& path) {
+  std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+template <std::size_t N>
+std::array<std::uint8_t, N> CopyOut(const Image& image, int offset) {
+  std::array<std::uint8_t, N> out{};
+  std::memcpy(out.data(), &image[static_cast<std::size_t>(offset)], N);
+  return out;
+}
+
+}  // namespace
+
+CCadrelDoc::CCadrelDoc(AppSettings& settings, MessageService& messages)
+    : settings_(settings), messages_(messages) {
+  DeleteContents();
+}
+
+void CCadrelDoc::DeleteContents() {
+  std::memcpy(header_.data(), kHeaderText, sizeof kHeaderText - 1);
+  image_.fill(0);
+}
+
+bool CCadrelDoc::OnNewDocument() {
+  if (settings_.silentNew) {
+    settings_.silentNew = false;
+  } else {
+    MsgResult answer = messages_.Show(
+        {"IDS_WARN_CLEAR", "", "IDS_PROMPT", MsgIcon::Warning, MsgButtons::OkCancel});
+    if (answer != MsgResult::Ok) return false;
+  }
+  DeleteContents();
+  pathName_.clear();
+  modified_ = false;
+  SetRangeIndex(0);
+  ResetToDefaults();
+  return true;
+}
+
+void CCadrelDoc::ResetToDefaults() { WriteDefaults(image_, lower_); }
+
+Status CCadrelDoc::OpenDocumentFile(const std::string& path) {
+  settings_.silentNew = true;
+  OnNewDocument();
+  Header header = header_;
+  Image image{};
+  Status status = ReadPgmFile(path, header, image);
+  if (!status) {
+    bool signature = status.messageKey == "IDS_WARN_LOAD";
+    messages_.Show({status.messageKey, signature ? "" : status.detail,
+                    signature ? "IDS_WINDOWNAME" : "IDS_ERROR", MsgIcon::Error, MsgButtons::Ok});
+    return status;
+  }
+  header_ = header;
+  image_ = image;
+  LoadBandLimits();
+  pathName_ = path;
+  modified_ = false;
+  return Status::Ok();
+}
+
+Status CCadrelDoc::SaveTo(const std::string& path) {
+  Status status = WritePgmFile(path, header_, image_);
+  LoadBandLimits();
+  if (!status) {
+    messages_.Show({status.messageKey, status.detail, "IDS_ERROR", MsgIcon::Error, MsgButtons::Ok});
+    return status;
+  }
+  pathName_ = path;
+  modified_ = false;
+  return status;
+}
+
+bool CCadrelDoc::ConfirmSave() {
+  if (pathName_.empty()) return true;
+  return messages_.Show({"IDS_WARN_SAVE", pathName_, "IDS_PROMPT", MsgIcon::Warning, MsgButtons::OkCancel}) ==
+         MsgResult::Ok;
+}
+
+std::string CCadrelDoc::Title() const { return pathName_.empty() ? "Item" : FileName(pathName_); }
+
+void CCadrelDoc::RefreshDerivedFields() {
+  std::memcpy(&image_[layout::kModelId], "TQ 940", 6);
+  image_[layout::kDerivedZero] = 0;
+  WriteField(0, layout::kDerivedFlag, 0);
+  int firstUsed = 0;
+  for (int n = 1; n <= kChannelCount; ++n) {
+    std::uint8_t& bits = image_[static_cast<std::size_t>(layout::kUsedChannelBitmap + (n - 1) / 8)];
+    std::uint8_t bit = static_cast<std::uint8_t>(1u << ((n - 1) % 8));
+    if (IsChannelEmpty(n)) {
+      bits = static_cast<std::uint8_t>(bits & ~bit);
+    } else {
+      bits = static_cast<std::uint8_t>(bits | bit);
+      if (firstUsed == 0) firstUsed = n;
+    }
+  }
+  image_[layout::kFirstUsedChannel] = static_cast<std::uint8_t>(firstUsed);
+  int firstPreset = 0;
+  for (int n = 1; n <= kFmPresetCount; ++n) {
+    if (GetFmPreset(n) < kFmEmpty) {
+      firstPreset = n - 1;
+      break;
+    }
+  }
+  image_[layout::kFirstFmPreset] = static_cast<std::uint8_t>(firstPreset);
+  WriteFmValue(image_, layout::kFmFrequencyCopy, GetCurrentFmFrequency());
+}
+
+int CCadrelDoc::GetRangeIndex() const { return image_[layout::kRangeIndex] - kRangeBase; }
+
+void CCadrelDoc::SetRangeIndex(int n) {
+  image_[layout::kRangeIndex] = static_cast<std::uint8_t>((n + kRangeBase) & 0xFF);
+  LoadBandLimits();
+}
+
+void CCadrelDoc::LoadBandLimits() {
+  const std::string& path = settings_.SettingsPath();
+  std::string value =
+      ini::ReadString(path, "ModelInfo", "data" + std::to_string(GetRangeIndex()), "", kModelInfoBuffer);
+  if (value.empty()) value = ini::ReadString(path, "ModelInfo", "data0", "", kModelInfoBuffer);
+  if (value.empty()) return;
+  bool anyLower = false, anyUpper = false;
+  int lowerMHz = GroupValue(value, &anyLower);
+  int upperMHz = value.size() > 3 ? GroupValue(std::string_view(value).substr(3), &anyUpper) : 0;
+  lower_ = lowerMHz * 100000;
+  // A value without an upper edge keeps the upper limit it had.
+  if (anyUpper) upper_ = upperMHz * 100000 - 500;
+}
+
+int CCadrelDoc::ReadField(int base, const Field& f) const {
+  assert(base + f.offset < kImageSize);
+  int v = (image_[static_cast<std::size_t>(base + f.offset)] >> f.shift) & ((1 << f.width) - 1);
+  return v > f.max ? f.replacement : v;
+}
+
+void CCadrelDoc::WriteField(int base, const Field& f, int value) {
+  assert(base + f.offset < kImageSize);
+  std::uint8_t& byte = image_[static_cast<std::size_t>(base + f.offset)];
+  unsigned mask = ((1u << f.width) - 1) << f.shift;
+  byte = static_cast<std::uint8_t>((byte & ~mask) | ((static_cast<unsigned>(value) << f.shift) & mask));
+}
+
+bool CCadrelDoc::IsChannelEmpty(int rec) const {
+  return image_[static_cast<std::size_t>(rec * kRecordSize + layout::record::kRxFrequency + 3)] > 0x99;
+}
+
+bool CCadrelDoc::IsOffsetEmpty(int rec) const {
+  return image_[static_cast<std::size_t>(rec * kRecordSize + layout::record::kTxOffset + 3)] > 0x99;
+}
+
+bool CCadrelDoc::IsReceiveOnly(int rec) const {
+  return IsChannelEmpty(rec) ||
+         GetFrequencyBytes(rec, FreqKind::Receive) == GetFrequencyBytes(rec, FreqKind::Offset);
+}
+
+FreqBytes CCadrelDoc::GetFrequencyBytes(int rec, FreqKind kind) const {
+  assert(rec >= 0 && rec <= kChannelCount);
+  int offset = rec * kRecordSize + (kind == FreqKind::Receive ? layout::record::kRxFrequency : layout::record::kTxOffset);
+  return CopyOut<4>(image_, offset);
+}
+
+void CCadrelDoc::SetFrequencyBytes(int rec, FreqKind kind, const FreqBytes& bytes) {
+  assert(rec >= 0 && rec <= kChannelCount);
+  int offset = rec * kRecordSize + (kind == FreqKind::Receive ? layout::record::kRxFrequency : layout::record::kTxOffset);
+  WriteFrequency(image_, offset, bytes);
+}
+
+std::string CCadrelDoc::GetFrequencyText(int rec, FreqKind kind) const {
+  return FormatFrequency(GetFrequencyBytes(rec, kind));
+}
+
+void CCadrelDoc::SetFrequencyText(int rec, FreqKind kind, std::string_view text) {
+  SetFrequencyBytes(rec, kind, StoreFrequency(text, kind == FreqKind::Receive));
+}
+
+std::int32_t CCadrelDoc::GetRxFrequencyValue(int rec) const {
+  return IsChannelEmpty(rec) ? 0 : ParseFrequency(GetFrequencyText(rec, FreqKind::Receive));
+}
+
+std::string CCadrelDoc::GetTxFrequencyText(int rec) const {
+  return TransmitFrequencyText(GetFrequencyBytes(rec, FreqKind::Receive), GetFrequencyBytes(rec, FreqKind::Offset),
+                               GetShiftDirection(rec));
+}
+
+int CCadrelDoc::GetRxTone(int rec) const {
+  return ToneIndexFromStored(image_[static_cast<std::size_t>(rec * kRecordSize + layout::record::kRxTone)],
+                             Rec(rec, layout::record::kRxToneInverted) != 0);
+}
+
+void CCadrelDoc::SetRxTone(int rec, int index) {
+  StoredTone t = StoredFromToneIndex(index);
+  image_[static_cast<std::size_t>(rec * kRecordSize + layout::record::kRxTone)] = t.code;
+  SetRec(rec, layout::record::kRxToneInverted, t.inverted);
+}
+
+int CCadrelDoc::GetTxTone(int rec) const {
+  return ToneIndexFromStored(image_[static_cast<std::size_t>(rec * kRecordSize + layout::record::kTxTone)],
+                             Rec(rec, layout::record::kTxToneInverted) != 0);
+}
+
+void CCadrelDoc::SetTxTone(int rec, int index) {
+  StoredTone t = StoredFromToneIndex(index);
+  image_[static_cast<std::size_t>(rec * kRecordSize + layout::record::kTxTone)] = t.code;
+  SetRec(rec, layout::record::kTxToneInverted, t.inverted);
+}
+
+void CCadrelDoc::ClearRecord(int rec) {
+  assert(rec >= 0 && rec <= kChannelCount);
+  std::memcpy(&image_[static_cast<std::size_t>(rec * kRecordSize)], kNewRecord, kRecordSize);
+}
+
+std::string CCadrelDoc::GetName(int channel) const {
+  assert(channel >= 1 && channel <= kChannelCount);
+  return DecodeName(CopyOut<kNameLength>(image_, layout::kNames + (channel - 1) * kNameLength));
+}
+
+void CCadrelDoc::SetName(int channel, std::string_view text) {
+  assert(channel >= 1 && channel <= kChannelCount);
+  NameBytes bytes = EncodeName(text);
+  std::memcpy(&image_[static_cast<std::size_t>(layout::kNames + (channel - 1) * kNameLength)], bytes.data(),
+              bytes.size());
+}
+
+int CCadrelDoc::GetFmPreset(int n) const {
+  assert(n >= 1 && n <= kFmPresetCount);
+  return ReadFmValue(image_, layout::kFmPresets + 2 * (n - 1));
+}
+
+void CCadrelDoc::SetFmPreset(int n, int value) {
+  assert(n >= 1 && n <= kFmPresetCount);
+  WriteFmValue(image_, layout::kFmPresets + 2 * (n - 1), value);
+}
+
+int CCadrelDoc::GetCurrentFmFrequency() const { return ReadFmValue(image_, layout::kCurrentFmFrequency); }
+
+void CCadrelDoc::SetCurrentFmFrequency(int value) { WriteFmValue(image_, layout::kCurrentFmFrequency, value); }
+
+std::array<std::uint8_t, layout::kMessageTextLength> CCadrelDoc::GetMessageText() const {
+  return CopyOut<layout::kMessageTextLength>(image_, layout::kMessageText);
+}
+void CCadrelDoc::SetMessageText(const std::array<std::uint8_t, layout::kMessageTextLength>& bytes) {
+  std::memcpy(&image_[layout::kMessageText], bytes.data(), bytes.size());
+}
+std::array<std::uint8_t, layout::kPttIdLength> CCadrelDoc::GetPttId() const {
+  return CopyOut<layout::kPttIdLength>(image_, layout::kPttId);
+}
+void CCadrelDoc::SetPttId(const std::array<std::uint8_t, layout::kPttIdLength>& bytes) {
+  std::memcpy(&image_[layout::kPttId], bytes.data(), bytes.size());
+}
+std::array<std::uint8_t, layout::kAniCodeLength> CCadrelDoc::GetAniCode() const {
+  return CopyOut<layout::kAniCodeLength>(image_, layout::kAniCode);
+}
+void CCadrelDoc::SetAniCode(const std::array<std::uint8_t, layout::kAniCodeLength>& bytes) {
+  std::memcpy(&image_[layout::kAniCode], bytes.data(), bytes.size());
+}
+
+Image DefaultImage(std::int32_t lowerLimit) {
+  Image image{};
+  image[layout::kRangeIndex] = kRangeBase;
+  WriteDefaults(image, lowerLimit);
+  return image;
+}
+
+Status ReadPgmFile(const std::string& path, CCadrelDoc::Header& header, Image& image) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return Status::Fail("IDS_ERROR_FILEOPEN", path);
+  // Never more than one header and one image, whatever the file's length.
+  std::uint8_t buf[kFileSize];
+  std::size_t got = 0;
+  bool ok = true;
+  while (got < sizeof buf) {
+    ssize_t n = ::read(fd, buf + got, sizeof buf - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  if (!ok) return Status::Fail("IDS_ERROR_FILEOPEN", path);
+  if (got < static_cast<std::size_t>(kSignatureLength) || std::memcmp(buf, kHeaderText, kSignatureLength) != 0)
+    return Status::Fail("IDS_WARN_LOAD", path);
+  std::size_t headerBytes = std::min<std::size_t>(got, kHeaderSize);
+  std::memcpy(header.data(), buf, headerBytes);
+  image.fill(0);
+  if (got > static_cast<std::size_t>(kHeaderSize)) std::memcpy(image.data(), buf + kHeaderSize, got - kHeaderSize);
+  return Status::Ok();
+}
+
+Status WritePgmFile(const std::string& path, const CCadrelDoc::Header& header, const Image& image) {
+  // Replace the file a link points to, not the link.
+  std::string target = path;
+  struct stat st {};
+  bool existed = ::stat(path.c_str(), &st) == 0;
+  if (existed) {
+    if (!S_ISREG(st.st_mode)) return Status::Fail("IDS_ERROR_FILESAVE", path);
+    if (char* real = ::realpath(path.c_str(), nullptr)) {
+      target = real;
+      std::free(real);
+    }
+  }
+  std::string tmp = target + ".XXXXXX";
+  int fd = ::mkstemp(tmp.data());
+  if (fd < 0) return Status::Fail("IDS_ERROR_FILESAVE", path);
+  mode_t mode = 0644;
+  if (existed) {
+    mode = st.st_mode & 07777;
+  } else {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  ::fchmod(fd, mode);
+  std::uint8_t buf[kFileSize];
+  std::memcpy(buf, header.data(), kHeaderSize);
+  std::memcpy(buf + kHeaderSize, image.data(), kImageSize);
+  std::size_t done = 0;
+  bool ok = true;
+  while (ok && done < sizeof buf) {
+    ssize_t n = ::write(fd, buf + done, sizeof buf - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) ok = false;
+    else done += static_cast<std::size_t>(n);
+  }
+  ok = ok && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  ok = ok && ::rename(tmp.c_str(), target.c_str()) == 0;
+  if (!ok) {
+    ::unlink(tmp.c_str());
+    return Status::Fail("IDS_ERROR_FILESAVE", path);
+  }
+  std::size_t slash = target.find_last_of('/');
+  std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
+  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return Status::Ok();
+}
+
+}  // namespace tq940

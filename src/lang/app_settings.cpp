@@ -1,0 +1,82 @@
+#include "lang/app_settings.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string_view>
+
+#include "lang/ini_file.h"
+
+namespace tq940 {
+
+AppSettings::AppSettings(std::string exeDirectory)
+    : exeDirectory_(std::move(exeDirectory)), settingsPath_(exeDirectory_ + "/setting.ini") {}
+
+std::string AppSettings::DirectoryOf(const std::string& exePath) {
+  std::size_t slash = exePath.find_last_of('/');
+  return slash == std::string::npos ? std::string() : exePath.substr(0, slash);
+}
+
+std::string AppSettings::RunningExeDirectory() {
+  std::string buf(4096, '\0');
+  ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size() - 1);
+  if (n <= 0) return ".";
+  buf.resize(static_cast<std::size_t>(n));
+  return DirectoryOf(buf);
+}
+
+bool AppSettings::SettingsFileExists() const {
+  struct stat st {};
+  return ::stat(settingsPath_.c_str(), &st) == 0;
+}
+
+std::string AppSettings::LocaleDefaultLanguage() {
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) {
+      // zh_CN, zh_CN.UTF-8, zh_CN@...; zh_TW and zh_HK are other locales.
+      std::string_view v(value);
+      bool chinese = v.substr(0, 5) == "zh_CN" && (v.size() == 5 || v[5] == '.' || v[5] == '@');
+      return chinese ? "chinese" : "english";
+    }
+  }
+  return "english";
+}
+
+void AppSettings::ChooseLanguage() {
+  std::string name = ini::ReadString(settingsPath_, "setup", "language", "", 260);
+  if (name.empty()) name = LocaleDefaultLanguage();
+  languagePath_ = exeDirectory_ + "/" + name + ".lang";
+}
+
+bool AppSettings::StoreLanguage(const std::string& languagePath) const {
+  return ini::WriteString(settingsPath_, "setup", "language", FileTitle(languagePath));
+}
+
+int AppSettings::Com() const { return ini::ReadInt(settingsPath_, "setup", "com", 1); }
+
+bool AppSettings::StoreCom(int port) const {
+  return ini::WriteString(settingsPath_, "setup", "com", std::to_string(port));
+}
+
+bool AppSettings::SearchCom() const {
+  return ini::ReadString(settingsPath_, "setup", "searchcom", "1", 8).substr(0, 1) != "0";
+}
+
+bool AppSettings::SearchComChecked() const {
+  return ini::ReadInt(settingsPath_, "setup", "searchcom", 1) != 0;
+}
+
+bool AppSettings::StoreSearchCom(bool on) const {
+  return ini::WriteString(settingsPath_, "setup", "searchcom", on ? "1" : "0");
+}
+
+std::string FileTitle(const std::string& path) {
+  std::size_t slash = path.find_last_of('/');
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::size_t dot = name.find_last_of('.');
+  return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+}  // namespace tq940

@@ -1,0 +1,99 @@
+// Small fixtures shared by the core tests: a temporary folder, whole-file
+// reads and writes, and a message service that records and answers.
+#pragma once
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <deque>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "lang/message_service.h"
+
+namespace tq940::test {
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string tmpl = (std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + std::string("/tq940-XXXXXX");
+    path_ = ::mkdtemp(tmpl.data()) ? tmpl : std::string();
+  }
+  ~TempDir() { RemoveTree(path_); }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::string& path() const { return path_; }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+  // Names of the entries in the folder, sorted.
+  std::vector<std::string> Entries() const {
+    std::vector<std::string> names;
+    if (DIR* d = ::opendir(path_.c_str())) {
+      while (dirent* e = ::readdir(d))
+        if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.push_back(e->d_name);
+      ::closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+ private:
+  static void RemoveTree(const std::string& p) {
+    if (p.empty()) return;
+    struct stat st {};
+    if (::lstat(p.c_str(), &st) != 0) return;
+    if (S_ISDIR(st.st_mode)) {
+      if (DIR* d = ::opendir(p.c_str())) {
+        while (dirent* e = ::readdir(d)) {
+          std::string n = e->d_name;
+          if (n != "." && n != "..") RemoveTree(p + "/" + n);
+        }
+        ::closedir(d);
+      }
+      ::rmdir(p.c_str());
+    } else {
+      ::unlink(p.c_str());
+    }
+  }
+  std::string path_;
+};
+
+inline void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+inline std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Records every message and answers from a queue (OK when it is empty).
+class FakeMessages : public MessageService {
+ public:
+  MsgResult Show(const Message& m) override {
+    shown.push_back(m);
+    if (answers.empty()) return MsgResult::Ok;
+    MsgResult r = answers.front();
+    answers.pop_front();
+    return r;
+  }
+  std::vector<std::string> Keys() const {
+    std::vector<std::string> keys;
+    for (const Message& m : shown) keys.push_back(m.textKey);
+    return keys;
+  }
+  std::vector<Message> shown;
+  std::deque<MsgResult> answers;
+};
+
+}  // namespace tq940::test
