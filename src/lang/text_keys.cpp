@@ -1,0 +1,282 @@
+#include "lang/text_keys.h"
+
+#include <array>
+#include <iterator>
+
+namespace tq940 {
+
+std::string TipKey(int commandId) { return std::string(key::kTipPrefix) + std::to_string(commandId); }
+std::string ChTextKey(int column) { return std::string(key::kChTextPrefix) + std::to_string(column); }
+std::string RadiogramTextKey(int column) {
+  return std::string(key::kRadiogramTextPrefix) + std::to_string(column);
+}
+
+namespace {
+
+constexpr std::array<std::string_view, 4> kMenuTitles = {
+    key::kMenuFile, key::kMenuProgram, key::kMenuSetting, key::kMenuHelp};
+
+constexpr std::array<MenuKey, 16> kMenuCommands = {{
+    {"Menu_File_New", cmd::kFileNew, "Ctrl+N"},
+    {"Menu_File_Open", cmd::kFileOpen, "Ctrl+O"},
+    {"Menu_File_Save", cmd::kFileSave, "Ctrl+S"},
+    {"Menu_File_Save_As", cmd::kFileSaveAs, ""},
+    {"Menu_File_Print", cmd::kFilePrint, "Ctrl+P"},
+    {"Menu_File_Print_Preview", cmd::kFilePrintPreview, ""},
+    {"Menu_File_Print_Setup", cmd::kFilePrintSetup, ""},
+    {"Menu_App_Exit", cmd::kAppExit, ""},
+    {"Menu_Program_ReadData", cmd::kReadData, "Ctrl+R"},
+    {"Menu_Program_WriteData", cmd::kWriteData, "Ctrl+W"},
+    {"Menu_Program_TestMode", cmd::kTestMode, "Ctrl+T"},
+    {"Menu_Program_Radiogram", cmd::kFmRadio, ""},
+    {"Menu_Setting_Port", cmd::kPort, "Ctrl+C"},
+    {"Menu_Setting_Language", cmd::kLanguage, "Ctrl+L"},
+    {"Menu_Help_Help", cmd::kHelp, ""},
+    {"Menu_App_About", cmd::kAppAbout, ""},
+}};
+
+constexpr std::array<int, 8> kToolbar = {
+    cmd::kFileNew,   cmd::kFileOpen,  cmd::kFileSave,     cmd::kReadData,
+    cmd::kWriteData, cmd::kFilePrint, cmd::kNextLanguage, cmd::kHelp};
+
+// The texts (menu titles, menu items and tool tips are added below).
+constexpr std::string_view kTextKeys[] = {
+    key::kWindowName,     key::kChannel,         key::kFunction,         key::kOff,
+    key::kOn,             key::kLow,             key::kHigh,             key::kNarrow,
+    key::kWide,           key::kTx,              key::kTxStop,           key::kYes,
+    key::kNo,             key::kConfirm,         key::kConfirmFreq,      key::kPrompt,
+    key::kWarnClear,      key::kWarnLoad,        key::kWarnSave,         key::kReadData,
+    key::kWriteData,      key::kPromptRead,      key::kPromptWrite,      key::kPromptReadFail,
+    key::kPromptWriteFail, key::kPromptWriteSucc, key::kSearchComPort,   key::kError,
+    key::kErrorPortConn,  key::kErrorType,       key::kErrorPassword,    key::kErrorPortPerm,
+    key::kWarnSkipBlock,  key::kErrorFileOpen,   key::kErrorFileSave,
+};
+
+// "IDS_TIP_%d" of kToolbar, in the same order.
+constexpr std::string_view kTipKeys[] = {
+    "IDS_TIP_57600", "IDS_TIP_57601", "IDS_TIP_57603", "IDS_TIP_32771",
+    "IDS_TIP_32772", "IDS_TIP_57607", "IDS_TIP_32776", "IDS_TIP_32775",
+};
+static_assert(std::size(kTipKeys) == kToolbar.size());
+
+constexpr std::size_t kStringKeyCount =
+    std::size(kTextKeys) + kMenuTitles.size() + kMenuCommands.size() + std::size(kTipKeys);
+
+constexpr auto kAllStringKeys = [] {
+  std::array<std::string_view, kStringKeyCount> all{};
+  std::size_t i = 0;
+  for (auto k : kTextKeys) all[i++] = k;
+  for (auto k : kMenuTitles) all[i++] = k;
+  for (const auto& m : kMenuCommands) all[i++] = m.key;
+  for (auto k : kTipKeys) all[i++] = k;
+  return all;
+}();
+
+namespace fp = rid::function_page;
+namespace cal = rid::calibration;
+
+constexpr ResourceId kCaptioned[] = {
+    {rid::kOk, "OK button of every dialog"},
+    {rid::kCancel, "Cancel button of every dialog"},
+    // About box
+    {rid::about::kDialog, "About box: caption"},
+    {rid::about::kTitleLine, "About box: program name line"},
+    // Port dialog
+    {rid::port::kDialog, "port dialog: caption"},
+    {rid::port::kGroup, "port dialog: group box of the port buttons"},
+    {1001, "port dialog: COM1 button"},
+    {1002, "port dialog: COM2 button"},
+    {1003, "port dialog: COM3 button"},
+    {1004, "port dialog: COM4 button"},
+    {1005, "port dialog: COM5 button"},
+    {1006, "port dialog: COM6 button"},
+    {1007, "port dialog: COM7 button"},
+    {1008, "port dialog: COM8 button"},
+    {rid::port::kSearch, "port dialog: automatic search check box"},
+    // Language dialog
+    {rid::language::kDialog, "language dialog: caption"},
+    {rid::language::kLabel, "language dialog: label of the list"},
+    // Transfer dialog (its caption is replaced by IDS_READDATA / IDS_WRITEDATA)
+    {rid::transfer::kDialog, "transfer dialog: caption"},
+    // Access-code dialog
+    {rid::access_code::kDialog, "access-code dialog: caption"},
+    {rid::access_code::kLabel, "access-code dialog: label of the code"},
+    // Channel page
+    {rid::channel_page::kForm, "channel page: caption"},
+    {rid::channel_page::kModelLabel, "channel page: model label"},
+    {rid::channel_page::kModelName, "channel page: model name"},
+    {rid::channel_page::kRangeLabel, "channel page: frequency range label"},
+    // Function page
+    {fp::kForm, "function page: caption"},
+    {fp::kVfoGroup, "function page: frequency mode group"},
+    {fp::kRxFrequencyLabel, "function page: receive frequency label"},
+    {fp::kTxFrequencyLabel, "function page: transmit frequency label"},
+    {fp::kRxToneLabel, "function page: decode tone label"},
+    {fp::kTxToneLabel, "function page: encode tone label"},
+    {fp::kPowerLabel, "function page: power label"},
+    {fp::kBusyLockoutLabel, "function page: busy lockout label"},
+    {fp::kBandwidthLabel, "function page: wide/narrow label"},
+    {fp::kTxStopLabel, "function page: transmit stop label"},
+    {fp::kStepLabel, "function page: step label"},
+    {fp::kCompanderLabel, "function page: compander label"},
+    {fp::kScramblerLabel, "function page: scrambler label"},
+    {fp::kDtmfSignallingLabel, "function page: DTMF signalling label"},
+    {fp::kAniLabel, "function page: ANI label"},
+    {fp::kReverseLabel, "function page: reverse label"},
+    {fp::kScanGroup, "function page: scan group"},
+    {fp::kPriorityScan, "function page: priority scan check box"},
+    {fp::kScanTypeLabel, "function page: scan mode label"},
+    {fp::kPriorityChannelLabel, "function page: priority channel label"},
+    {fp::kScanDelayLabel, "function page: scan delay label"},
+    {fp::kPttIdLabel, "function page: PTT ID label"},
+    {fp::kKillGroup, "function page: kill and stun group"},
+    {fp::kAniCodeLabel, "function page: ANI code label"},
+    {fp::kKillTypeLabel, "function page: kill type label"},
+    {fp::kDtmfDecode, "function page: DTMF decode check box"},
+    {fp::kKillActive, "function page: kill active check box"},
+    {fp::kSideKey2Group, "function page: side key 2 group"},
+    {fp::kSideKey3Group, "function page: side key 3 group"},
+    {fp::kSideKey2ShortLabel, "function page: side key 2 short press label"},
+    {fp::kSideKey2LongLabel, "function page: side key 2 long press label"},
+    {fp::kSideKey3ShortLabel, "function page: side key 3 short press label"},
+    {fp::kSideKey3LongLabel, "function page: side key 3 long press label"},
+    {fp::kMessageModeLabel, "function page: message mode label"},
+    {fp::kMessageLabel, "function page: message text label"},
+    {fp::kOtherGroup, "function page: other functions group"},
+    {fp::kChannelDisplayLabel, "function page: channel display label"},
+    {fp::kRadioWorkModeLabel, "function page: work mode label"},
+    {fp::kLockModeLabel, "function page: lock mode label"},
+    {fp::kTxTimeLimitLabel, "function page: transmit time limit label"},
+    {fp::kAutoPowerOffLabel, "function page: auto power-off label"},
+    {fp::kVoxLevelLabel, "function page: VOX level label"},
+    {fp::kVoxDelayLabel, "function page: VOX delay label"},
+    {fp::kFmRadioModeLabel, "function page: FM radio work mode label"},
+    {fp::kSquelchLabel, "function page: squelch label"},
+    {fp::kRogerTone, "function page: roger tone check box"},
+    {fp::kBeep, "function page: beep check box"},
+    {fp::kBacklight, "function page: backlight check box"},
+    {fp::kPowerSave, "function page: power save check box"},
+    // FM radio dialog
+    {rid::fm_radio::kDialog, "FM radio dialog: caption"},
+    {rid::fm_radio::kCurrentLabel, "FM radio dialog: current frequency label"},
+    // Calibration dialog
+    {cal::kDialog, "calibration dialog: caption"},
+    {cal::kRowLabel[0], "calibration dialog: row 0 label (low power, low point)"},
+    {cal::kRowLabel[1], "calibration dialog: row 1 label (low power, middle point)"},
+    {cal::kRowLabel[2], "calibration dialog: row 2 label (low power, high point)"},
+    {cal::kRowLabel[3], "calibration dialog: row 3 label (high power, low point)"},
+    {cal::kRowLabel[4], "calibration dialog: row 4 label (high power, middle point)"},
+    {cal::kRowLabel[5], "calibration dialog: row 5 label (high power, high point)"},
+    {cal::kCurrentLabel[0], "calibration dialog: row 0 current-value label"},
+    {cal::kCurrentLabel[1], "calibration dialog: row 1 current-value label"},
+    {cal::kCurrentLabel[2], "calibration dialog: row 2 current-value label"},
+    {cal::kCurrentLabel[3], "calibration dialog: row 3 current-value label"},
+    {cal::kCurrentLabel[4], "calibration dialog: row 4 current-value label"},
+    {cal::kCurrentLabel[5], "calibration dialog: row 5 current-value label"},
+    {cal::kStartDebug, "calibration dialog: start debug mode button"},
+    {cal::kWriteAll, "calibration dialog: write all button"},
+};
+
+constexpr ResourceId kUncaptioned[] = {
+    {rid::kUnnumberedStatic, "every static text without an id"},
+    {rid::main_view::kTabs, "main view: tab control"},
+    {rid::language::kList, "language dialog: list"},
+    {rid::transfer::kProgress, "transfer dialog: progress bar"},
+    {rid::transfer::kStatus, "transfer dialog: status text"},
+    {rid::access_code::kCode, "access-code dialog: code edit"},
+    {rid::channel_page::kGrid, "channel page: grid"},
+    {rid::channel_page::kRangeList, "channel page: frequency range list"},
+    {rid::channel_page::kFrequencyEditor, "channel page: frequency cell editor"},
+    {rid::channel_page::kTwoValueEditor, "channel page: two-value cell list"},
+    {rid::channel_page::kNameEditor, "channel page: name cell editor"},
+    {rid::channel_page::kRxToneEditor, "channel page: decode tone cell list"},
+    {rid::channel_page::kTxToneEditor, "channel page: encode tone cell list"},
+    {fp::kRxFrequency, "function page: receive frequency edit"},
+    {fp::kTxFrequency, "function page: transmit frequency edit"},
+    {fp::kRxTone, "function page: decode tone list"},
+    {fp::kTxTone, "function page: encode tone list"},
+    {fp::kPower, "function page: power list"},
+    {fp::kBusyLockout, "function page: busy lockout list"},
+    {fp::kBandwidth, "function page: wide/narrow list"},
+    {fp::kTxStop, "function page: transmit stop list"},
+    {fp::kStep, "function page: step list"},
+    {fp::kCompander, "function page: compander list"},
+    {fp::kScrambler, "function page: scrambler list"},
+    {fp::kDtmfSignalling, "function page: DTMF signalling list"},
+    {fp::kAni, "function page: ANI list"},
+    {fp::kReverse, "function page: reverse list"},
+    {fp::kScanType, "function page: scan mode list"},
+    {fp::kPriorityChannel, "function page: priority channel list"},
+    {fp::kScanDelay, "function page: scan delay list"},
+    {fp::kPttId, "function page: PTT ID edit"},
+    {fp::kAniCode, "function page: ANI code edit"},
+    {fp::kKillType, "function page: kill type list"},
+    {fp::kSideKey2Short, "function page: side key 2 short press list"},
+    {fp::kSideKey2Long, "function page: side key 2 long press list"},
+    {fp::kSideKey3Short, "function page: side key 3 short press list"},
+    {fp::kSideKey3Long, "function page: side key 3 long press list"},
+    {fp::kMessageMode, "function page: message mode list"},
+    {fp::kMessage, "function page: message edit"},
+    {fp::kChannelDisplay, "function page: channel display list"},
+    {fp::kRadioWorkMode, "function page: work mode list"},
+    {fp::kLockMode, "function page: lock mode list"},
+    {fp::kTxTimeLimit, "function page: transmit time limit list"},
+    {fp::kAutoPowerOff, "function page: auto power-off list"},
+    {fp::kVoxLevel, "function page: VOX level list"},
+    {fp::kVoxDelay, "function page: VOX delay list"},
+    {fp::kFmRadioMode, "function page: FM radio work mode list"},
+    {fp::kSquelch, "function page: squelch list"},
+    {rid::fm_radio::kCellList, "FM radio dialog: preset cell list"},
+    {rid::fm_radio::kPresetGrid, "FM radio dialog: preset grid"},
+    {rid::fm_radio::kCurrentList, "FM radio dialog: current frequency list"},
+    {cal::kScrollBar[0], "calibration dialog: row 0 scroll bar"},
+    {cal::kScrollBar[1], "calibration dialog: row 1 scroll bar"},
+    {cal::kScrollBar[2], "calibration dialog: row 2 scroll bar"},
+    {cal::kScrollBar[3], "calibration dialog: row 3 scroll bar"},
+    {cal::kScrollBar[4], "calibration dialog: row 4 scroll bar"},
+    {cal::kScrollBar[5], "calibration dialog: row 5 scroll bar"},
+    {cal::kReadout[0], "calibration dialog: row 0 read-out"},
+    {cal::kReadout[1], "calibration dialog: row 1 read-out"},
+    {cal::kReadout[2], "calibration dialog: row 2 read-out"},
+    {cal::kReadout[3], "calibration dialog: row 3 read-out"},
+    {cal::kReadout[4], "calibration dialog: row 4 read-out"},
+    {cal::kReadout[5], "calibration dialog: row 5 read-out"},
+};
+
+constexpr ListSection kListSections[] = {
+    {section::kScanType, 3},      // 2-bit field, 3 reads as 2
+    {section::kMsgMode, 3},       // 2-bit field, 3 reads as 2
+    {section::kChShowed, 3},      // 2-bit field, 3 reads as 2
+    {section::kRadioWorkMode, 2}, // 1 bit (also the FM radio work mode)
+    {section::kLockMode, 2},      // 1 bit
+    {section::kKeyData, 7},       // nibble, above 6 reads as 0
+    {section::kKillType, 2},      // 1 bit
+    {section::kStep, 6},          // byte, above 5 reads as 0
+    {section::kChText, 15},       // channel grid columns 0..14
+    {section::kRadiogramText, 2}, // FM preset grid columns 0..1
+};
+
+constexpr std::string_view kFollowedByValue[] = {
+    key::kWarnSave, key::kErrorFileOpen, key::kErrorFileSave, key::kWarnSkipBlock};
+
+constexpr std::string_view kAppendedToMessage[] = {key::kErrorPortPerm};
+
+}  // namespace
+
+std::span<const std::string_view> StringKeys() { return kAllStringKeys; }
+std::span<const std::string_view> MenuTitleKeys() { return kMenuTitles; }
+std::span<const MenuKey> MenuCommandKeys() { return kMenuCommands; }
+std::span<const int> ToolbarCommands() { return kToolbar; }
+std::span<const ResourceId> CaptionedResources() { return kCaptioned; }
+std::span<const ResourceId> UncaptionedResources() { return kUncaptioned; }
+std::span<const ListSection> ListSections() { return kListSections; }
+
+std::string ListEntryKey(std::string_view sectionName, int n) {
+  if (sectionName == section::kChText) return ChTextKey(n);
+  if (sectionName == section::kRadiogramText) return RadiogramTextKey(n);
+  return std::to_string(n);
+}
+std::span<const std::string_view> KeysFollowedByValue() { return kFollowedByValue; }
+std::span<const std::string_view> KeysAppendedToMessage() { return kAppendedToMessage; }
+
+}  // namespace tq940

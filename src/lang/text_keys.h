@@ -1,0 +1,376 @@
+// Every key the program looks up in a language file, in one place.
+//
+//   key::      [String] keys (messages, captions, values of the two-value lists)
+//   cmd::      command ids of the menu, the toolbar and the accelerators
+//   rid::      dialog numbers and control ids, grouped by dialog; a [Resource]
+//              key is the decimal number of one of them
+//   section::  section names of the language files and of setting.ini
+//
+// The lists below (StringKeys, CaptionedResources, ListSections, ...) are
+// what the language-file test walks; code that looks up a new key adds it
+// here first, so that every shipped language file is checked for it.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace tq940 {
+
+// ---------------------------------------------------------------------------
+// Command ids (menu 128, toolbar 128, accelerator table 128).
+namespace cmd {
+inline constexpr int kFileNew = 57600;
+inline constexpr int kFileOpen = 57601;
+inline constexpr int kFileSave = 57603;
+inline constexpr int kFileSaveAs = 57604;
+inline constexpr int kFilePrintSetup = 57606;
+inline constexpr int kFilePrint = 57607;
+inline constexpr int kFilePrintDirect = 57608;
+inline constexpr int kFilePrintPreview = 57609;
+inline constexpr int kFileMru1 = 57616;  // recent files 1..4: 57616..57619
+inline constexpr int kAppAbout = 57664;
+inline constexpr int kAppExit = 57665;
+inline constexpr int kReadData = 32771;
+inline constexpr int kWriteData = 32772;
+inline constexpr int kPort = 32773;
+inline constexpr int kLanguage = 32774;
+inline constexpr int kHelp = 32775;
+inline constexpr int kNextLanguage = 32776;
+inline constexpr int kTestMode = 32779;
+inline constexpr int kFmRadio = 32780;
+}  // namespace cmd
+
+// ---------------------------------------------------------------------------
+// [String] keys.
+namespace key {
+// Main window, tabs and tool tips ("IDS_TIP_%d" with the command id).
+inline constexpr std::string_view kWindowName = "IDS_WINDOWNAME";
+inline constexpr std::string_view kTipPrefix = "IDS_TIP_";
+inline constexpr std::string_view kChannel = "IDS_CHANNEL";
+inline constexpr std::string_view kFunction = "IDS_FUNCTION";
+// Values of the two-value lists; kOff also heads the tone list and the
+// time-limit, auto power-off and VOX lists.
+inline constexpr std::string_view kOff = "IDS_OFF";
+inline constexpr std::string_view kOn = "IDS_ON";
+inline constexpr std::string_view kLow = "IDS_LOW";
+inline constexpr std::string_view kHigh = "IDS_HIGH";
+inline constexpr std::string_view kNarrow = "IDS_NARROW";
+inline constexpr std::string_view kWide = "IDS_WIDE";
+inline constexpr std::string_view kTx = "IDS_TX";
+inline constexpr std::string_view kTxStop = "IDS_TXSTOP";
+// Printed check boxes.
+inline constexpr std::string_view kYes = "IDS_YES";
+inline constexpr std::string_view kNo = "IDS_NO";
+// Questions of the channel page and the document.
+inline constexpr std::string_view kConfirm = "IDS_CONFIRM";            // caption
+inline constexpr std::string_view kConfirmFreq = "IDS_CONFIRM_FREQ";   // change of range
+inline constexpr std::string_view kPrompt = "IDS_PROMPT";              // caption
+inline constexpr std::string_view kWarnClear = "IDS_WARN_CLEAR";       // File New
+inline constexpr std::string_view kWarnLoad = "IDS_WARN_LOAD";         // wrong signature
+inline constexpr std::string_view kWarnSave = "IDS_WARN_SAVE";         // + full path
+// Transfer and test mode.
+inline constexpr std::string_view kReadData = "IDS_READDATA";          // dialog caption
+inline constexpr std::string_view kWriteData = "IDS_WRITEDATA";        // dialog caption
+inline constexpr std::string_view kPromptRead = "IDS_PROMPT_READ";     // + " 45%"
+inline constexpr std::string_view kPromptWrite = "IDS_PROMPT_WRITE";   // + " 45%"
+inline constexpr std::string_view kPromptReadFail = "IDS_PROMPT_READFAIL";
+inline constexpr std::string_view kPromptWriteFail = "IDS_PROMPT_WRITEFAIL";
+inline constexpr std::string_view kPromptWriteSucc = "IDS_PROMPT_WRITESUCC";
+inline constexpr std::string_view kSearchComPort = "IDS_SEARCHCOMPORT";  // + dots
+inline constexpr std::string_view kError = "IDS_ERROR";                  // caption
+inline constexpr std::string_view kErrorPortConn = "IDS_ERROR_PORTCONN";
+inline constexpr std::string_view kErrorType = "IDS_ERROR_TYPE";
+inline constexpr std::string_view kErrorPassword = "IDS_ERROR_PASSWORD";
+// Appended to kErrorPortConn when the device exists but may not be opened.
+inline constexpr std::string_view kErrorPortPerm = "IDS_ERROR_PORTPERM";
+// After a read that skipped blocks; + the number of skipped blocks.
+inline constexpr std::string_view kWarnSkipBlock = "IDS_WARN_SKIPBLOCK";
+// A ".pgm" file cannot be opened or read / written; + the path.
+inline constexpr std::string_view kErrorFileOpen = "IDS_ERROR_FILEOPEN";
+inline constexpr std::string_view kErrorFileSave = "IDS_ERROR_FILESAVE";
+
+// Menu titles, by position in the menu bar.
+inline constexpr std::string_view kMenuFile = "Menu_File";
+inline constexpr std::string_view kMenuProgram = "Menu_Program";
+inline constexpr std::string_view kMenuSetting = "Menu_Setting";
+inline constexpr std::string_view kMenuHelp = "Menu_Help";
+
+// Column titles: [ChText] "IDS_ChText%d", [RadiogramText] "IDS_RadiogramText%d".
+inline constexpr std::string_view kChTextPrefix = "IDS_ChText";
+inline constexpr std::string_view kRadiogramTextPrefix = "IDS_RadiogramText";
+// [Face] name of the language.
+inline constexpr std::string_view kFaceDisp = "disp";
+}  // namespace key
+
+// "IDS_TIP_<id>", "IDS_ChText<column>", "IDS_RadiogramText<column>".
+std::string TipKey(int commandId);
+std::string ChTextKey(int column);
+std::string RadiogramTextKey(int column);
+
+// Tool tips are cut to this many characters.
+inline constexpr int kToolTipChars = 19;
+// Longest values the lookups keep, in characters.
+inline constexpr int kStringChars = 999;
+inline constexpr int kResourceChars = 1023;
+inline constexpr int kListEntryChars = 29;  // list entries and column titles
+inline constexpr int kFaceDispChars = 99;
+
+// ---------------------------------------------------------------------------
+// Section names.
+namespace section {
+inline constexpr std::string_view kFace = "Face";
+inline constexpr std::string_view kString = "String";
+inline constexpr std::string_view kResource = "Resource";
+inline constexpr std::string_view kScanType = "ScanType";
+inline constexpr std::string_view kMsgMode = "MsgMode";
+inline constexpr std::string_view kChShowed = "ChShowed";
+inline constexpr std::string_view kRadioWorkMode = "RadioWorkMode";
+inline constexpr std::string_view kLockMode = "LockMode";
+inline constexpr std::string_view kKeyData = "KeyData";
+inline constexpr std::string_view kKillType = "KillType";
+inline constexpr std::string_view kStep = "Step";
+inline constexpr std::string_view kChText = "ChText";
+inline constexpr std::string_view kRadiogramText = "RadiogramText";
+// setting.ini
+inline constexpr std::string_view kSetup = "setup";
+inline constexpr std::string_view kModelInfo = "ModelInfo";
+inline constexpr std::string_view kPorts = "ports";
+}  // namespace section
+
+// ---------------------------------------------------------------------------
+// Dialog numbers and control ids. A [Resource] key is the decimal number.
+namespace rid {
+// Shared by every dialog.
+inline constexpr int kOk = 1;
+inline constexpr int kCancel = 2;
+// The key that every static text without an id of its own shares. Shipped
+// files leave it out: one value would replace all of them at once.
+inline constexpr int kUnnumberedStatic = 65535;
+
+namespace about {
+inline constexpr int kDialog = 100;
+inline constexpr int kTitleLine = 1015;  // first text line (the second has no id)
+}  // namespace about
+
+namespace main_view {
+inline constexpr int kForm = 101;
+inline constexpr int kTabs = 1016;
+}  // namespace main_view
+
+namespace port {
+inline constexpr int kDialog = 130;
+inline constexpr int kCom1 = 1001;  // radio buttons COM1..COM8: 1000 + n
+inline constexpr int kCom8 = 1008;
+constexpr int ComButton(int n) { return 1000 + n; }
+inline constexpr int kGroup = 1011;
+inline constexpr int kSearch = 1012;  // automatic search check box
+}  // namespace port
+
+namespace language {
+inline constexpr int kDialog = 131;
+inline constexpr int kLabel = 1013;
+inline constexpr int kList = 1014;
+}  // namespace language
+
+namespace transfer {
+inline constexpr int kDialog = 132;
+inline constexpr int kProgress = 1009;
+inline constexpr int kStatus = 1010;
+}  // namespace transfer
+
+namespace access_code {
+inline constexpr int kDialog = 134;
+inline constexpr int kLabel = 1121;
+inline constexpr int kCode = 1122;  // masked edit
+}  // namespace access_code
+
+namespace channel_page {
+inline constexpr int kForm = 150;
+inline constexpr int kGrid = 1017;
+inline constexpr int kModelLabel = 1018;
+inline constexpr int kModelName = 1019;
+inline constexpr int kRangeLabel = 1020;
+inline constexpr int kRangeList = 1021;
+inline constexpr int kFrequencyEditor = 1022;
+inline constexpr int kTwoValueEditor = 1023;
+inline constexpr int kNameEditor = 1024;
+inline constexpr int kRxToneEditor = 1076;
+inline constexpr int kTxToneEditor = 1077;
+}  // namespace channel_page
+
+namespace function_page {
+inline constexpr int kForm = 151;
+// Frequency mode (record 0).
+inline constexpr int kVfoGroup = 1092;
+inline constexpr int kRxFrequencyLabel = 1093;
+inline constexpr int kRxFrequency = 1094;
+inline constexpr int kTxFrequencyLabel = 1095;
+inline constexpr int kTxFrequency = 1096;
+inline constexpr int kRxToneLabel = 1097;
+inline constexpr int kRxTone = 1098;
+inline constexpr int kTxToneLabel = 1099;
+inline constexpr int kTxTone = 1100;
+inline constexpr int kPowerLabel = 1101;
+inline constexpr int kPower = 1102;
+inline constexpr int kBusyLockoutLabel = 1103;
+inline constexpr int kBusyLockout = 1104;
+inline constexpr int kBandwidthLabel = 1105;
+inline constexpr int kBandwidth = 1106;
+inline constexpr int kTxStopLabel = 1107;
+inline constexpr int kTxStop = 1108;
+inline constexpr int kStepLabel = 1109;
+inline constexpr int kStep = 1110;
+inline constexpr int kCompanderLabel = 1111;
+inline constexpr int kCompander = 1112;
+inline constexpr int kScramblerLabel = 1113;
+inline constexpr int kScrambler = 1114;
+inline constexpr int kDtmfSignallingLabel = 1115;
+inline constexpr int kDtmfSignalling = 1116;
+inline constexpr int kAniLabel = 1117;
+inline constexpr int kAni = 1118;
+inline constexpr int kReverseLabel = 1119;
+inline constexpr int kReverse = 1120;
+// Scan.
+inline constexpr int kScanGroup = 1088;
+inline constexpr int kPriorityScan = 1055;  // check box
+inline constexpr int kScanTypeLabel = 1027;
+inline constexpr int kScanType = 1028;
+inline constexpr int kPriorityChannelLabel = 1035;
+inline constexpr int kPriorityChannel = 1036;
+inline constexpr int kScanDelayLabel = 1051;
+inline constexpr int kScanDelay = 1052;
+// PTT ID (its group box has no id).
+inline constexpr int kPttIdLabel = 1066;
+inline constexpr int kPttId = 1067;
+// Kill and stun.
+inline constexpr int kKillGroup = 1123;
+inline constexpr int kAniCodeLabel = 1072;
+inline constexpr int kAniCode = 1073;
+inline constexpr int kKillTypeLabel = 1074;
+inline constexpr int kKillType = 1075;
+inline constexpr int kDtmfDecode = 1053;  // check box
+inline constexpr int kKillActive = 1054;  // check box
+// Side keys.
+inline constexpr int kSideKey2Group = 1058;
+inline constexpr int kSideKey3Group = 1059;
+inline constexpr int kSideKey2ShortLabel = 1060;
+inline constexpr int kSideKey2Short = 1061;
+inline constexpr int kSideKey2LongLabel = 1062;
+inline constexpr int kSideKey2Long = 1063;
+inline constexpr int kSideKey3ShortLabel = 1068;
+inline constexpr int kSideKey3Short = 1069;
+inline constexpr int kSideKey3LongLabel = 1070;
+inline constexpr int kSideKey3Long = 1071;
+// Message (its group box has no id).
+inline constexpr int kMessageModeLabel = 1033;
+inline constexpr int kMessageMode = 1034;
+inline constexpr int kMessageLabel = 1065;
+inline constexpr int kMessage = 1064;
+// Other functions.
+inline constexpr int kOtherGroup = 1089;
+inline constexpr int kChannelDisplayLabel = 1037;
+inline constexpr int kChannelDisplay = 1038;
+inline constexpr int kRadioWorkModeLabel = 1039;
+inline constexpr int kRadioWorkMode = 1040;
+inline constexpr int kLockModeLabel = 1041;
+inline constexpr int kLockMode = 1042;
+inline constexpr int kTxTimeLimitLabel = 1043;
+inline constexpr int kTxTimeLimit = 1044;
+inline constexpr int kAutoPowerOffLabel = 1045;
+inline constexpr int kAutoPowerOff = 1046;
+inline constexpr int kVoxLevelLabel = 1047;
+inline constexpr int kVoxLevel = 1048;
+inline constexpr int kVoxDelayLabel = 1049;
+inline constexpr int kVoxDelay = 1050;
+inline constexpr int kFmRadioModeLabel = 1056;  // hidden
+inline constexpr int kFmRadioMode = 1057;       // hidden
+inline constexpr int kSquelchLabel = 1025;
+inline constexpr int kSquelch = 1026;
+inline constexpr int kRogerTone = 1029;  // check box
+inline constexpr int kBeep = 1030;       // check box
+inline constexpr int kBacklight = 1031;  // check box, hidden
+inline constexpr int kPowerSave = 1032;  // check box
+}  // namespace function_page
+
+namespace fm_radio {
+inline constexpr int kDialog = 155;
+inline constexpr int kCellList = 1078;  // in-place list of the preset cells
+inline constexpr int kPresetGrid = 1079;
+inline constexpr int kCurrentLabel = 1090;
+inline constexpr int kCurrentList = 1091;
+}  // namespace fm_radio
+
+namespace calibration {
+inline constexpr int kDialog = 156;
+// Rows 0..5: low power low/middle/high point, high power low/middle/high point.
+inline constexpr int kRowLabel[6] = {1171, 1177, 1180, 1172, 1126, 1130};
+inline constexpr int kScrollBar[6] = {1163, 1164, 1165, 1166, 1167, 1168};
+inline constexpr int kReadout[6] = {1175, 1179, 1125, 1176, 1129, 1133};
+inline constexpr int kCurrentLabel[6] = {1174, 1178, 1124, 1173, 1128, 1132};
+inline constexpr int kStartDebug = 1169;
+inline constexpr int kWriteAll = 1170;
+}  // namespace calibration
+}  // namespace rid
+
+// ---------------------------------------------------------------------------
+// The lists.
+
+// A [Resource] key that every shipped language file gives a caption.
+struct ResourceId {
+  int id;
+  const char* what;
+};
+
+// A list section and the number of entries its field can hold; [ChText] and
+// [RadiogramText] are listed with their number of columns.
+struct ListSection {
+  std::string_view name;
+  int count;
+};
+
+// A menu command item: its text key, its command id and the accelerator the
+// text shows after backslash-t ("" when the command has none).
+struct MenuKey {
+  std::string_view key;
+  int commandId;
+  std::string_view accelerator;
+};
+
+// Every [String] key the program looks up: texts, menu titles and items, and
+// "IDS_TIP_%d" of every toolbar command.
+std::span<const std::string_view> StringKeys();
+
+// The menu titles by position (File, Program, Settings, Help).
+std::span<const std::string_view> MenuTitleKeys();
+// The command items of the menu, found by command id.
+std::span<const MenuKey> MenuCommandKeys();
+// The toolbar buttons from left to right (separators left out).
+std::span<const int> ToolbarCommands();
+
+// Every dialog, form and captioned control (labels, group boxes, check and
+// radio boxes, buttons) whose caption comes from [Resource].
+std::span<const ResourceId> CaptionedResources();
+// Ids that must have no [Resource] key: the lookup would write the text into
+// an edit, a list, a grid, a progress bar or a status line, and
+// kUnnumberedStatic would rename every unnumbered static text at once.
+std::span<const ResourceId> UncaptionedResources();
+
+// List sections with their entry counts, and the two column-title sections.
+std::span<const ListSection> ListSections();
+// The key of entry n of a list section: "n", or "IDS_ChText<n>" in [ChText]
+// and "IDS_RadiogramText<n>" in [RadiogramText].
+std::string ListEntryKey(std::string_view sectionName, int n);
+
+// Texts that the program continues with a value of its own (a path, a
+// count): they end in a line break, a blank or a full-width colon.
+std::span<const std::string_view> KeysFollowedByValue();
+// Texts that the program appends to another message: they begin with a
+// line break or a blank.
+std::span<const std::string_view> KeysAppendedToMessage();
+
+// [Step]: the entries whose channels lie on the 6.25 kHz grid; every other
+// step is rounded to the 5 kHz grid.
+inline constexpr int kStepsOn6k25Grid[] = {1, 3};
+
+}  // namespace tq940
