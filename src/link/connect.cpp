@@ -1,0 +1,121 @@
+#include "link/connect.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "lang/ini_file.h"
+#include "link/frames.h"
+#include "link/port_map.h"
+
+namespace tq940 {
+namespace {
+
+constexpr int kWakeUpAttempts = 10;
+constexpr int kWakeUpAnswerMs = 50;
+constexpr int kSettleMs = 100;
+constexpr int kIdentityMs = 500;
+constexpr int kAckAnswerMs = 50;
+
+bool OpenPort(SerialPort& port, int number, TransferState& state) {
+  if (port.Open(number, kLineBaud)) return true;
+  if (port.LastOpenError() == OpenError::Permission) {
+    state.permissionPort = number;
+    state.permissionDenied = true;
+  }
+  return false;
+}
+
+// Up to ten wake-ups on the open port; true when one was answered 0x06.
+bool WakeUp(SerialPort& port, const TransferState& state) {
+  for (int attempt = 0; attempt < kWakeUpAttempts; ++attempt) {
+    if (state.cancel) return false;
+    port.DrainInput();
+    port.Write(frame::kWakeUp, frame::kWakeUpSize, 1);
+    if (port.ReadByte(kWakeUpAnswerMs) == frame::kAck) return true;
+  }
+  return false;
+}
+
+ConnectResult Cancelled(SerialPort& port) {
+  port.Close();
+  return ConnectResult::Cancelled;
+}
+
+}  // namespace
+
+bool PauseUnlessCancelled(const TransferState& state, int ms) {
+  using Clock = std::chrono::steady_clock;
+  const auto end = Clock::now() + std::chrono::milliseconds(ms);
+  while (!state.cancel) {
+    const auto left = end - Clock::now();
+    if (left <= Clock::duration::zero()) return true;
+    std::this_thread::sleep_for(std::min<Clock::duration>(left, std::chrono::milliseconds(10)));
+  }
+  return false;
+}
+
+ConnectResult ConnectToRadio(SerialPort& port, const std::string& settingsPath, TransferState& state) {
+  const std::string search = ini::ReadString(settingsPath, "setup", "searchcom", "1", 8);
+  const bool searchOn = search.empty() || search[0] != '0';
+
+  if (!port.IsOpen()) OpenPort(port, ini::ReadInt(settingsPath, "setup", "com", 1), state);
+  if (!PauseUnlessCancelled(state, kSettleMs)) return Cancelled(port);
+
+  // The configured port first; with the search on, then 1, 2, ... 255 (the
+  // configured one again when its turn comes).
+  int candidate = 1;
+  for (;;) {
+    if (port.IsOpen() && WakeUp(port, state)) break;
+    if (state.cancel) return Cancelled(port);
+    if (!searchOn) return ConnectResult::NoConnection;
+    port.Close();
+    while (candidate <= kMaxPortNumber && !OpenPort(port, candidate, state)) {
+      if (state.cancel) return Cancelled(port);
+      ++candidate;
+    }
+    if (candidate > kMaxPortNumber) return ConnectResult::NoConnection;
+    if (!PauseUnlessCancelled(state, kSettleMs)) return Cancelled(port);
+    state.foundPort = candidate;
+    state.progress = candidate;
+    state.status = TransferStatus::StatusSearching;
+    ++candidate;
+  }
+
+  std::uint8_t identity[frame::kIdentitySize];
+  port.DrainInput();
+  port.WriteByte(frame::kIdentify, 1);
+  const int got = port.Read(identity, frame::kIdentitySize, kIdentityMs);
+  if (got == 0) return ConnectResult::NoConnection;
+  if (got < frame::kIdentitySize) return ConnectResult::IncompleteId;
+  port.DrainInput();
+  port.WriteByte(frame::kAck, 1);
+  port.ReadByte(kAckAnswerMs);  // the radio's answer, whatever it is
+
+  if (state.cancel) return Cancelled(port);
+  const int found = state.foundPort;
+  if (found > 0) {
+    ini::WriteString(settingsPath, "setup", "com", std::to_string(found));
+    state.foundPort = -1;
+  }
+  return ConnectResult::Connected;
+}
+
+bool PermissionDenied(const TransferState& state) { return state.permissionDenied; }
+
+Status ConnectStatus(ConnectResult result, const TransferState& state,
+                     const std::string& settingsPath) {
+  switch (result) {
+    case ConnectResult::Connected: return Status::Ok();
+    case ConnectResult::IncompleteId: return Status::Fail("IDS_ERROR_TYPE");
+    default:
+      if (PermissionDenied(state)) {
+        const int n = state.permissionPort;
+        return Status::Fail("IDS_ERROR_PORTCONN",
+                            "COM" + std::to_string(n) + " (" + PortDevice(n, settingsPath) + ")");
+      }
+      return Status::Fail("IDS_ERROR_PORTCONN");
+  }
+}
+
+}  // namespace tq940

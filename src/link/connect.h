@@ -1,0 +1,44 @@
+// Waking the radio up, finding its port and taking its identification:
+// the first step of every transfer and of the test mode.
+#pragma once
+
+#include <string>
+
+#include "codeplug/status.h"
+#include "link/serial_port.h"
+#include "link/transfer_state.h"
+
+namespace tq940 {
+
+enum class ConnectResult {
+  Connected,     // woken and identified; the port is open
+  NoConnection,  // no port answered, or the identification stayed silent
+  IncompleteId,  // 1 to 7 identification bytes
+  Cancelled,     // state.cancel was set; the port is closed, nothing stored
+};
+
+inline constexpr int kLineBaud = 9600;
+
+// Opens the configured port ([setup] "com") unless `port` is already open,
+// waits 100 ms, and sends "PROGRAM" up to 10 times until the radio answers
+// 0x06. With [setup] "searchcom" not starting with '0', ports 1..255 are
+// tried next in turn; each one opened publishes StatusSearching, progress
+// and foundPort = its number. A port found by the search is stored as
+// [setup] "com" after a complete 8-byte identification. Honours
+// state.cancel between wake-up attempts and between ports.
+ConnectResult ConnectToRadio(SerialPort& port, const std::string& settingsPath, TransferState& state);
+
+// Sleeps `ms` in short steps; false as soon as state.cancel is seen.
+bool PauseUnlessCancelled(const TransferState& state, int ms);
+
+// The status to report for a failed connection: "IDS_ERROR_PORTCONN" or
+// "IDS_ERROR_TYPE"; ok for Connected. When permission was denied the detail
+// names the refused port and its device, "COM1 (/dev/ttyUSB0)".
+Status ConnectStatus(ConnectResult result, const TransferState& state,
+                     const std::string& settingsPath);
+
+// True when the message for `status` should go on with the text of
+// "IDS_ERROR_PORTPERM": a port that exists refused access to this user.
+bool PermissionDenied(const TransferState& state);
+
+}  // namespace tq940

@@ -1,0 +1,23 @@
+#include "link/port_map.h"
+
+#include "lang/ini_file.h"
+
+namespace tq940 {
+
+std::string DefaultPortDevice(int port) {
+  if (port >= 1 && port <= 16) return "/dev/ttyUSB" + std::to_string(port - 1);
+  if (port >= 17 && port <= 32) return "/dev/ttyACM" + std::to_string(port - 17);
+  if (port >= 33 && port <= 64) return "/dev/ttyS" + std::to_string(port - 33);
+  return {};
+}
+
+std::string PortDevice(int port, const std::string& settingsPath) {
+  if (!settingsPath.empty()) {
+    std::string named =
+        ini::ReadString(settingsPath, "ports", "COM" + std::to_string(port), "", 4096);
+    if (!named.empty()) return named;
+  }
+  return DefaultPortDevice(port);
+}
+
+}  // namespace tq940

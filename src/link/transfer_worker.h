@@ -1,0 +1,92 @@
+// Running a transfer on a thread of its own, for the GUI.
+//
+// The worker shares ownership of the port, the buffer and the state, so a
+// worker still running after Cancel, or after its dialog has gone, writes
+// only into live memory. RadioLink, owned by the application beside the
+// one port, remembers the last worker: a new transfer or the test mode
+// waits for a cancelled worker to end before it touches the port.
+//
+//   dialog OK:     buffer = copy of the image; state = make_shared
+//                  worker = link.StartTransfer(dir, buffer, state)
+//   every 20 ms:   read state->status, progress, foundPort
+//   Cancel:        worker->Cancel(); link.port().Close()
+//   quit:          link.Shutdown()
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "codeplug/field_map.h"
+#include "link/serial_port.h"
+#include "link/transfer_state.h"
+
+namespace tq940 {
+
+// How long a new transfer, the test mode or quitting waits for an earlier
+// worker. A cancelled worker ends within about 100 ms once its port is closed.
+inline constexpr std::chrono::milliseconds kWorkerWait{3000};
+
+class TransferWorker {
+ public:
+  // Starts RunTransfer on a new detached thread. The thread keeps port,
+  // buffer and state alive until it ends.
+  static std::shared_ptr<TransferWorker> Start(std::shared_ptr<SerialPort> port,
+                                               std::string settingsPath, Direction direction,
+                                               std::shared_ptr<Image> buffer,
+                                               std::shared_ptr<TransferState> state);
+
+  // Asks the worker to stop at its next check; it leaves the status as it was.
+  void Cancel() { state_->cancel = true; }
+  // True until the worker's thread has finished its last action.
+  bool Running() const;
+  // Waits up to `limit` for the worker to end; true when it has.
+  bool Wait(std::chrono::milliseconds limit) const;
+
+  const std::shared_ptr<TransferState>& state() const { return state_; }
+  // The worker's buffer: read it only after StatusReadDone or once ended.
+  const std::shared_ptr<Image>& buffer() const { return buffer_; }
+
+  struct Ending;  // shared with the thread
+
+ private:
+  TransferWorker() = default;
+  std::shared_ptr<TransferState> state_;
+  std::shared_ptr<Image> buffer_;
+  std::shared_ptr<Ending> ending_;
+};
+
+class RadioLink {
+ public:
+  // settingsPath: setting.ini, for the port map and the [setup] keys.
+  explicit RadioLink(std::string settingsPath);
+  ~RadioLink();  // Shutdown()
+  RadioLink(const RadioLink&) = delete;
+  RadioLink& operator=(const RadioLink&) = delete;
+
+  // The application's one serial port.
+  SerialPort& port() { return *port_; }
+  const std::shared_ptr<SerialPort>& sharedPort() const { return port_; }
+  const std::string& settingsPath() const { return settingsPath_; }
+
+  // Waits up to `limit` for the worker of an earlier transfer to end.
+  // True when no worker runs any more; call before the test mode.
+  bool WaitUntilIdle(std::chrono::milliseconds limit = kWorkerWait);
+
+  // Resets `state` and starts a transfer worker once the earlier worker has
+  // ended. Null (nothing started) when that worker still runs after `limit`.
+  std::shared_ptr<TransferWorker> StartTransfer(Direction direction, std::shared_ptr<Image> buffer,
+                                                std::shared_ptr<TransferState> state,
+                                                std::chrono::milliseconds limit = kWorkerWait);
+
+  // For quitting: cancels a running worker, closes the port and waits up to
+  // `limit` for the worker. True when it has ended.
+  bool Shutdown(std::chrono::milliseconds limit = kWorkerWait);
+
+ private:
+  std::shared_ptr<SerialPort> port_;
+  std::string settingsPath_;
+  std::shared_ptr<TransferWorker> last_;
+};
+
+}  // namespace tq940
