@@ -49,7 +49,7 @@ constexpr std::string_view kTextKeys[] = {
     key::kWriteData,      key::kPromptRead,      key::kPromptWrite,      key::kPromptReadFail,
     key::kPromptWriteFail, key::kPromptWriteSucc, key::kSearchComPort,   key::kError,
     key::kErrorPortConn,  key::kErrorType,       key::kErrorPassword,    key::kErrorPortPerm,
-    key::kWarnSkipBlock,  key::kErrorFileOpen,   key::kErrorFileSave,
+    key::kWarnSkipBlock,  key::kErrorFileOpen,   key::kErrorFileSave,    key::kWarnModified,
 };
 
 // "IDS_TIP_%d" of kToolbar, in the same order.
@@ -257,7 +257,7 @@ constexpr ListSection kListSections[] = {
 };
 
 constexpr std::string_view kFollowedByValue[] = {
-    key::kWarnSave, key::kErrorFileOpen, key::kErrorFileSave, key::kWarnSkipBlock};
+    key::kWarnSave, key::kWarnModified, key::kErrorFileOpen, key::kErrorFileSave, key::kWarnSkipBlock};
 
 constexpr std::string_view kAppendedToMessage[] = {key::kErrorPortPerm};
 

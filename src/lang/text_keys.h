@@ -69,6 +69,9 @@ inline constexpr std::string_view kPrompt = "IDS_PROMPT";              // captio
 inline constexpr std::string_view kWarnClear = "IDS_WARN_CLEAR";       // File New
 inline constexpr std::string_view kWarnLoad = "IDS_WARN_LOAD";         // wrong signature
 inline constexpr std::string_view kWarnSave = "IDS_WARN_SAVE";         // + full path
+// Offer to save a modified document before it is replaced or the program
+// ends (Yes, No, Cancel); + the path, or the title of a document without one.
+inline constexpr std::string_view kWarnModified = "IDS_WARN_MODIFIED";
 // Transfer and test mode.
 inline constexpr std::string_view kReadData = "IDS_READDATA";          // dialog caption
 inline constexpr std::string_view kWriteData = "IDS_WRITEDATA";        // dialog caption
