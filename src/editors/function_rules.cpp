@@ -1,0 +1,160 @@
+#include "editors/function_rules.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+
+#include "codeplug/tones.h"
+#include "editors/codes.h"
+#include "lang/text_keys.h"
+
+namespace tq940 {
+
+std::vector<std::string> SquelchEntries() {
+  std::vector<std::string> e;
+  for (int i = 0; i <= 9; ++i) e.push_back(std::to_string(i));
+  return e;
+}
+
+std::vector<std::string> OffThenNumbers(const std::string& offText, int last) {
+  std::vector<std::string> e{offText};
+  for (int i = 1; i <= last; ++i) e.push_back(std::to_string(i));
+  return e;
+}
+
+std::vector<std::string> VoxDelayEntries() { return {"1", "2", "3", "4"}; }
+
+std::vector<std::string> ScanDelayEntries() {
+  std::vector<std::string> e;
+  for (int t = 5; t <= 95; t += 5) e.push_back(std::to_string(t / 10) + "." + std::to_string(t % 10));
+  return e;
+}
+
+PriorityChannels PriorityChannelList(const CCadrelDoc& doc) {
+  PriorityChannels list;
+  std::string stored = std::to_string(doc.GetPriorityChannel());
+  for (int n = 1; n <= kChannelCount; ++n) {
+    if (doc.IsChannelEmpty(n)) continue;
+    list.entries.push_back(std::to_string(n));
+    if (list.selected < 0 && list.entries.back().compare(0, stored.size(), stored) == 0)
+      list.selected = static_cast<int>(list.entries.size()) - 1;
+  }
+  return list;
+}
+
+std::int32_t StepRound(std::int32_t v, int step) {
+  std::int32_t low = (v / 500) * 500;
+  std::int32_t high = low + 500;
+  bool up = (high - v) < (v - low);
+  if (step == 1 || step == 3) {
+    std::int32_t g = ((v + 75) / 625) * 625;
+    if (g / 100 == v / 100) return g;
+    return up ? high : g;
+  }
+  return up ? high : low;
+}
+
+std::string Record0TransmitText(const CCadrelDoc& doc) {
+  std::string rx = doc.GetFrequencyText(0, FreqKind::Receive);
+  std::string off = doc.GetFrequencyText(0, FreqKind::Offset);
+  bool same = rx.size() == off.size();
+  for (std::size_t i = 0; same && i < rx.size(); ++i)
+    same = std::tolower(static_cast<unsigned char>(rx[i])) == std::tolower(static_cast<unsigned char>(off[i]));
+  if (same) return {};
+  int direction = doc.GetShiftDirection(0);
+  if (direction != 1 && direction != 2) return rx;
+  double r = std::strtod(rx.c_str(), nullptr), o = std::strtod(off.c_str(), nullptr);
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.5f", direction == 1 ? r - o : r + o);
+  return buf;
+}
+
+void StoreRecord0Frequencies(CCadrelDoc& doc, std::string_view rxText, std::string_view txText) {
+  const std::int32_t lower = doc.LowerLimit(), upper = doc.UpperLimit();
+  std::string rx(rxText), tx(txText);
+  // An emptied receive edit would store 0 MHz; take it as below the band.
+  if (rx.empty()) rx = BandLimitText(-1, lower, upper);
+  if (int side = CheckBand(rx, lower, upper)) rx = BandLimitText(side, lower, upper);
+  if (int side = CheckBand(tx, lower, upper)) tx = BandLimitText(side, lower, upper);
+  const int step = doc.GetStep(0);
+  auto normalise = [&](const std::string& text) {
+    doc.SetFrequencyText(0, FreqKind::Receive, text);
+    return FormatAmount(StepRound(ParseFrequency(doc.GetFrequencyText(0, FreqKind::Receive)), step));
+  };
+  tx = normalise(tx);
+  rx = normalise(rx);
+  doc.SetFrequencyText(0, FreqKind::Receive, rx);
+  rx = doc.GetFrequencyText(0, FreqKind::Receive);
+  TransmitSplit split = SplitTransmitFrequency(rx, tx);
+  doc.SetShiftDirection(0, split.direction);
+  doc.SetFrequencyText(0, FreqKind::Offset, split.offset);
+  doc.SetModifiedFlag(true);
+}
+
+namespace {
+
+std::string Entry(const std::vector<std::string>& entries, int index) {
+  return index >= 0 && index < static_cast<int>(entries.size()) ? entries[static_cast<std::size_t>(index)] : "";
+}
+
+}  // namespace
+
+std::vector<SettingLine> FunctionSettingLines(const CCadrelDoc& doc, const Language& lang) {
+  namespace fp = rid::function_page;
+  const std::string off = lang.GetText("IDS_OFF"), on = lang.GetText("IDS_ON");
+  const std::string yes = lang.GetText("IDS_YES"), no = lang.GetText("IDS_NO");
+  auto label = [&](int id) { return lang.ResourceText(id); };
+  auto grouped = [&](int group, int id) { return label(group) + " " + label(id); };
+  auto onOff = [&](int v) { return v ? on : off; };
+  auto check = [&](int v) { return v ? yes : no; };
+  auto section = [&](std::string_view name, int index) { return Entry(lang.FillFromSection(name), index); };
+
+  std::vector<SettingLine> lines = {
+      {label(fp::kRxFrequencyLabel), doc.GetFrequencyText(0, FreqKind::Receive)},
+      {label(fp::kTxFrequencyLabel), Record0TransmitText(doc)},
+      {label(fp::kRxToneLabel), ToneName(doc.GetRxTone(0), off)},
+      {label(fp::kTxToneLabel), ToneName(doc.GetTxTone(0), off)},
+      {label(fp::kPowerLabel), doc.GetHighPower(0) ? lang.GetText("IDS_HIGH") : lang.GetText("IDS_LOW")},
+      {label(fp::kBusyLockoutLabel), onOff(doc.GetBusyLockout(0))},
+      {label(fp::kBandwidthLabel), doc.GetWideBand(0) ? lang.GetText("IDS_WIDE") : lang.GetText("IDS_NARROW")},
+      {label(fp::kTxStopLabel), doc.GetTxStop(0) ? lang.GetText("IDS_TXSTOP") : lang.GetText("IDS_TX")},
+      {label(fp::kStepLabel), section("Step", doc.GetStep(0))},
+      {label(fp::kCompanderLabel), onOff(doc.GetCompander(0))},
+      {label(fp::kScramblerLabel), onOff(doc.GetScrambler(0))},
+      {label(fp::kDtmfSignallingLabel), onOff(doc.GetDtmfSignalling(0))},
+      {label(fp::kAniLabel), onOff(doc.GetAni(0))},
+      {label(fp::kReverseLabel), onOff(doc.GetReverse(0))},
+      {label(fp::kPriorityScan), check(doc.GetPriorityScan())},
+      {label(fp::kScanTypeLabel), section("ScanType", doc.GetScanType())},
+      {label(fp::kPriorityChannelLabel), [&] {
+         PriorityChannels p = PriorityChannelList(doc);
+         return Entry(p.entries, p.selected);
+       }()},
+      {label(fp::kScanDelayLabel), Entry(ScanDelayEntries(), doc.GetScanDelay())},
+      {label(fp::kPttIdLabel), DecodeDtmf(doc.GetPttId())},
+      {label(fp::kAniCodeLabel), DecodeDtmf(doc.GetAniCode())},
+      {label(fp::kKillTypeLabel), section("KillType", doc.GetKillType())},
+      {label(fp::kDtmfDecode), check(doc.GetDtmfDecode())},
+      {label(fp::kKillActive), check(doc.GetKillActive())},
+      {grouped(fp::kSideKey2Group, fp::kSideKey2ShortLabel), section("KeyData", doc.GetSideKey2Short())},
+      {grouped(fp::kSideKey2Group, fp::kSideKey2LongLabel), section("KeyData", doc.GetSideKey2Long())},
+      {grouped(fp::kSideKey3Group, fp::kSideKey3ShortLabel), section("KeyData", doc.GetSideKey3Short())},
+      {grouped(fp::kSideKey3Group, fp::kSideKey3LongLabel), section("KeyData", doc.GetSideKey3Long())},
+      {label(fp::kMessageModeLabel), section("MsgMode", doc.GetMessageMode())},
+      {label(fp::kMessageLabel), DecodeMessage(doc.GetMessageText())},
+      {label(fp::kChannelDisplayLabel), section("ChShowed", doc.GetChannelDisplay())},
+      {label(fp::kRadioWorkModeLabel), section("RadioWorkMode", doc.GetRadioWorkMode())},
+      {label(fp::kLockModeLabel), section("LockMode", doc.GetLockMode())},
+      {label(fp::kTxTimeLimitLabel), Entry(OffThenNumbers(off, 7), doc.GetTxTimeLimit())},
+      {label(fp::kAutoPowerOffLabel), Entry(OffThenNumbers(off, 15), doc.GetAutoPowerOff())},
+      {label(fp::kVoxLevelLabel), Entry(OffThenNumbers(off, 9), doc.GetVoxLevel())},
+      {label(fp::kVoxDelayLabel), Entry(VoxDelayEntries(), doc.GetVoxDelay())},
+      {label(fp::kSquelchLabel), Entry(SquelchEntries(), doc.GetSquelchLevel())},
+      {label(fp::kPowerSave), check(doc.GetPowerSave())},
+      {label(fp::kRogerTone), check(doc.GetRogerTone())},
+      {label(fp::kBeep), check(doc.GetBeep())},
+  };
+  return lines;
+}
+
+}  // namespace tq940
