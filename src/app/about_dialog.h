@@ -1,0 +1,15 @@
+// The About box (form 100): the application icon and two lines of text.
+#pragma once
+
+#include <QDialog>
+
+namespace tq940::gui {
+
+class AboutDialog : public QDialog {
+  Q_OBJECT
+ public:
+  static constexpr int kDialogNumber = 100;
+  explicit AboutDialog(QWidget* parent);
+};
+
+}  // namespace tq940::gui

@@ -1,0 +1,220 @@
+#include "app/cadrel_app.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QUrl>
+
+#include "app/about_dialog.h"
+#include "app/language_dialog.h"
+#include "app/main_frame.h"
+#include "app/port_dialog.h"
+#include "app/transfer_dialog.h"
+#include "lang/text_keys.h"
+#include "view/cadrel_view.h"
+
+namespace tq940::gui {
+namespace {
+
+CCadrelApp* theApp = nullptr;
+
+constexpr char kFileFilter[] = "Radio Program Data Files(*.pgm)";
+
+QString ToQ(const std::string& s) { return QString::fromStdString(s); }
+std::string ToStd(const QString& s) { return s.toStdString(); }
+
+}  // namespace
+
+QString HelpFilePath(const QString& languagePath) {
+  const qsizetype dot = languagePath.lastIndexOf(u'.');
+  return (dot < 0 ? QString() : languagePath.left(dot)) + QStringLiteral(".chm");
+}
+
+CCadrelApp::CCadrelApp(std::string exeDirectory, MessageService* messages)
+    : settings_(std::move(exeDirectory)),
+      language_(settings_),
+      messages_(messages ? messages : &qtMessages_),
+      document_(settings_, *messages_),
+      link_(settings_.SettingsPath()) {
+  theApp = this;
+  openHelp = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+  askOpenPath = [this] {
+    return QFileDialog::getOpenFileName(frame_.get(), QString(), QString(), kFileFilter);
+  };
+  askSavePath = [this](const QString& proposed) {
+    QFileDialog dialog(frame_.get(), QString(), QString(), kFileFilter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("pgm"));
+    dialog.selectFile(proposed);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+  };
+}
+
+CCadrelApp::~CCadrelApp() {
+  frame_.reset();
+  link_.Shutdown();
+  if (theApp == this) theApp = nullptr;
+}
+
+CCadrelApp* CCadrelApp::Instance() { return theApp; }
+
+QString CCadrelApp::Text(std::string_view key) const { return ToQ(language_.GetText(key)); }
+
+QString CCadrelApp::WindowName() const { return Text(key::kWindowName); }
+
+bool CCadrelApp::InitInstance(const QStringList& arguments) {
+  if (!settings_.SettingsFileExists()) {
+    messages_->Show({kNoSettingsText, {}, {}, MsgIcon::Error, MsgButtons::Ok});
+    return false;
+  }
+  settings_.ChooseLanguage();
+  qtMessages_.SetLanguage(&language_);
+  settings_.silentNew = true;
+
+  frame_ = std::make_unique<CMainFrame>(*this);
+  frame_->UpdateRecentFiles(recent_.Load());
+
+  QString file;
+  for (const QString& a : arguments) {
+    if (!a.startsWith(u'-')) {
+      file = a;
+      break;
+    }
+  }
+  if (file.isEmpty()) {
+    if (!document_.OnNewDocument()) return false;
+    frame_->View()->OnInitialUpdate();
+  } else if (!OpenDocumentFile(file)) {
+    return false;
+  }
+  frame_->show();
+  frame_->setWindowTitle(WindowName());
+  return true;
+}
+
+bool CCadrelApp::SaveModified() {
+  if (!document_.IsModified()) return true;
+  const std::string name = document_.PathName().empty() ? document_.Title() : document_.PathName();
+  switch (messages_->Show({kAskSaveKey, name, std::string(key::kPrompt), MsgIcon::Warning,
+                           MsgButtons::YesNoCancel})) {
+    case MsgResult::Yes:
+    case MsgResult::Ok:
+      return DoSave(ToQ(document_.PathName()));
+    case MsgResult::No:
+      return true;
+    case MsgResult::Cancel:
+      break;
+  }
+  return false;
+}
+
+bool CCadrelApp::OpenDocumentFile(const QString& path) {
+  if (!SaveModified()) return false;
+  settings_.silentNew = true;
+  const Status status = document_.OpenDocumentFile(ToStd(path));
+  if (status)
+    recent_.Add(path);
+  else
+    recent_.Remove(path);
+  if (frame_) {
+    frame_->UpdateRecentFiles(recent_.Load());
+    frame_->View()->OnInitialUpdate();
+  }
+  return status.ok;
+}
+
+void CCadrelApp::OnFileNew() {
+  if (!SaveModified()) return;
+  if (document_.OnNewDocument()) frame_->View()->OnInitialUpdate();
+}
+
+void CCadrelApp::OnFileOpen() {
+  const QString path = askOpenPath();
+  if (!path.isEmpty()) OpenDocumentFile(path);
+}
+
+void CCadrelApp::OnFileSave() {
+  if (!document_.PathName().empty() && !document_.ConfirmSave()) return;
+  document_.RefreshDerivedFields();
+  DoSave(ToQ(document_.PathName()));
+}
+
+void CCadrelApp::OnFileSaveAs() { DoSave(QString()); }
+
+bool CCadrelApp::DoSave(const QString& path) {
+  QString target = path;
+  if (target.isEmpty()) {
+    const QString proposed = document_.PathName().empty()
+                                 ? ToQ(document_.Title()) + QStringLiteral(".pgm")
+                                 : ToQ(document_.PathName());
+    target = askSavePath(proposed);
+    if (target.isEmpty()) return false;
+  }
+  const Status status = document_.SaveTo(ToStd(target));
+  if (!status) {
+    messages_->Show({status.messageKey, status.detail, std::string(key::kError), MsgIcon::Error,
+                     MsgButtons::Ok});
+    return false;
+  }
+  recent_.Add(target);
+  if (frame_) frame_->UpdateRecentFiles(recent_.Load());
+  return true;
+}
+
+void CCadrelApp::OnReadData() {
+  TransferDialog dialog(*this, true, frame_.get());
+  dialog.exec();
+}
+
+void CCadrelApp::OnWriteData() {
+  TransferDialog dialog(*this, false, frame_.get());
+  dialog.exec();
+}
+
+void CCadrelApp::OnPort() {
+  PortDialog dialog(*this, frame_.get());
+  dialog.exec();
+}
+
+void CCadrelApp::OnLanguage() {
+  LanguageDialog dialog(*this, frame_.get());
+  dialog.exec();
+}
+
+void CCadrelApp::OnNextLanguage() {
+  const auto next = NextLanguageFile(settings_.ExeDirectory(), settings_.LanguagePath());
+  if (!next) return;
+  settings_.SetLanguagePath(*next);
+  settings_.StoreLanguage(*next);
+  ApplyLanguage();
+}
+
+void CCadrelApp::OnHelp() {
+  const QString path = HelpFilePath(ToQ(settings_.LanguagePath()));
+  if (QFileInfo::exists(path)) openHelp(path);
+}
+
+void CCadrelApp::OnAbout() {
+  AboutDialog dialog(frame_.get());
+  dialog.exec();
+}
+
+void CCadrelApp::TranslateMenu() {
+  if (frame_) frame_->TranslateMenu(language_);
+}
+
+void CCadrelApp::ApplyLanguage() {
+  TranslateMenu();
+  RefreshViews();
+}
+
+void CCadrelApp::RefreshViews() {
+  document_.LoadBandLimits();
+  if (frame_) frame_->View()->OnUpdate();
+}
+
+void CCadrelApp::SetPortText(int port) {
+  if (frame_) frame_->SetPortText(port);
+}
+
+}  // namespace tq940::gui
