@@ -173,10 +173,13 @@ int Transfer(SerialPort& port, const AppSettings& settings, const Language& lang
   Status result = TransferResult(state, settings.SettingsPath());
   if (result.ok) return kExitOk;
   std::string text = Text(lang, result.messageKey);
-  if (!result.detail.empty()) text += " " + result.detail;
+  if (!result.detail.empty()) {
+    text += "\n" + result.detail;
+  } else if (result.messageKey == "IDS_ERROR_PORTCONN") {
+    std::string device = PortDevice(settings.Com(), settings.SettingsPath());
+    text += "\nCOM" + std::to_string(settings.Com()) + " (" + (device.empty() ? "-" : device) + ")";
+  }
   if (PermissionDenied(state)) text += Text(lang, "IDS_ERROR_PORTPERM");
-  if (result.messageKey == "IDS_ERROR_PORTCONN")
-    text += " (COM" + std::to_string(settings.Com()) + " = " + PortDevice(settings.Com(), settings.SettingsPath()) + ")";
   std::fprintf(stderr, "%s: %s\n", Text(lang, "IDS_ERROR").c_str(), text.c_str());
   switch (state.status.load()) {
     case TransferStatus::StatusPortError: return kExitNoConnection;
@@ -227,7 +230,7 @@ int CmdRead(CCadrelDoc& doc, SerialPort& port, const AppSettings& settings, cons
   TransferState state;
   if (int rc = Transfer(port, settings, lang, Direction::Read, buffer, state)) return rc;
   if (state.skippedBlocks > 0)
-    std::fprintf(stderr, "%s %d\n", Text(lang, "IDS_WARN_SKIPBLOCK").c_str(), state.skippedBlocks.load());
+    std::fprintf(stderr, "%s%d\n", Text(lang, "IDS_WARN_SKIPBLOCK").c_str(), state.skippedBlocks.load());
   doc.image() = buffer;
   doc.LoadBandLimits();
   return doc.SaveTo(target).ok ? kExitOk : kExitFile;
