@@ -23,8 +23,12 @@ std::shared_ptr<TransferWorker> TransferWorker::Start(std::shared_ptr<SerialPort
   worker->buffer_ = buffer;
   worker->ending_ = std::make_shared<Ending>();
   std::thread([port = std::move(port), settingsPath = std::move(settingsPath), direction,
-               buffer = std::move(buffer), state = std::move(state), ending = worker->ending_] {
+               buffer = std::move(buffer), state = std::move(state), ending = worker->ending_]() mutable {
     RunTransfer(*port, settingsPath, direction, *buffer, *state);
+    // Let go of everything before telling that we ended.
+    port.reset();
+    buffer.reset();
+    state.reset();
     std::lock_guard<std::mutex> lock(ending->mutex);
     ending->ended = true;
     ending->cv.notify_all();

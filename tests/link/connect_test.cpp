@@ -1,0 +1,150 @@
+// Waking the radio, the port search and the identification, against tq940-sim.
+#include "link/connect.h"
+
+#include <algorithm>
+#include <chrono>
+#include <future>
+#include <thread>
+
+#include "link/frames.h"
+#include "link/transfer.h"
+#include "link_fixture.h"
+
+namespace tq940 {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::LinkTest;
+
+class ConnectTest : public LinkTest {};
+
+TEST_F(ConnectTest, WakeUpAndIdentificationRows) {
+  struct Row {
+    const char* name;
+    std::vector<std::string> sim;
+    ConnectResult result;
+    TransferStatus transferStatus;  // what a transfer publishes for it
+  } rows[] = {
+      {"answers the first wake-up", {}, ConnectResult::Connected, TransferStatus::StatusReadDone},
+      {"answers the sixth wake-up", {"--wake-on", "6"}, ConnectResult::Connected,
+       TransferStatus::StatusReadDone},
+      {"answers only an eleventh", {"--wake-on", "11"}, ConnectResult::NoConnection,
+       TransferStatus::StatusPortError},
+      {"silent", {"--silent"}, ConnectResult::NoConnection, TransferStatus::StatusPortError},
+      {"identification of 0 bytes", {"--id-bytes", "0"}, ConnectResult::NoConnection,
+       TransferStatus::StatusPortError},
+      {"identification of 5 bytes", {"--id-bytes", "5"}, ConnectResult::IncompleteId,
+       TransferStatus::StatusTypeError},
+      {"identification of 9 bytes", {"--id-bytes", "9"}, ConnectResult::Connected,
+       TransferStatus::StatusReadDone},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    StartSim(1, row.sim);
+    SerialPort port(settings_);
+    TransferState state;
+    EXPECT_EQ(ConnectToRadio(port, settings_, state), row.result);
+    EXPECT_EQ(state.foundPort, -1) << "search off: no other port opened";
+    EXPECT_EQ(state.status, TransferStatus::StatusIdle);
+    EXPECT_EQ(StoredCom(), "1");
+    port.Close();
+    if (row.result != ConnectResult::Connected) {
+      // The same outcome through a whole transfer (a connected one is read in full elsewhere).
+      StartSim(1, row.sim);  // a fresh radio: the wake-ups start counting again
+      Image buffer{};
+      EXPECT_EQ(RunTransfer(port, settings_, Direction::Read, buffer, state), row.transferStatus);
+      port.Close();
+    }
+    sims_.clear();
+  }
+}
+
+TEST_F(ConnectTest, SixthWakeUpConnectsWithoutSearching) {
+  WriteSettings(1, true);
+  StartSim(1, {"--wake-on", "6"});
+  SerialPort port(settings_);
+  TransferState state;
+  ASSERT_EQ(ConnectToRadio(port, settings_, state), ConnectResult::Connected);
+  EXPECT_EQ(state.status, TransferStatus::StatusIdle);
+  auto log = ReadLog(1);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "PROGRAM"), 6);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "ID"), 1);
+}
+
+// Configured COM3 silent, COM1 absent, COM2 answering: 3 is tried, 1 is
+// passed over without a wake-up, 2 answers and is stored.
+TEST_F(ConnectTest, SearchFindsPortTwoAndStoresIt) {
+  WriteSettings(3, true);
+  StartSim(3, {"--silent"});
+  StartSim(2);
+  SerialPort port(settings_);
+  TransferState state;
+  struct WakeUp {
+    std::string device;
+    int foundPort, progress;
+    TransferStatus status;
+  };
+  std::vector<WakeUp> wakeUps;
+  port.SetTrace([&](LineDirection dir, const std::uint8_t* bytes, std::size_t n) {
+    if (dir == LineDirection::ToRadio && n == 7 && bytes[0] == 'P') {
+      wakeUps.push_back({port.LastDevice(), state.foundPort, state.progress, state.status});
+    }
+  });
+  ASSERT_EQ(ConnectToRadio(port, settings_, state), ConnectResult::Connected);
+  ASSERT_EQ(wakeUps.size(), 11u);
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_EQ(wakeUps[i].device, LinkPath(3)) << i;
+    EXPECT_EQ(wakeUps[i].foundPort, -1) << i;
+  }
+  EXPECT_EQ(wakeUps[10].device, LinkPath(2));
+  EXPECT_EQ(wakeUps[10].foundPort, 2);
+  EXPECT_EQ(wakeUps[10].progress, 2);
+  EXPECT_EQ(wakeUps[10].status, TransferStatus::StatusSearching);
+  EXPECT_EQ(StoredCom(), "2");
+  EXPECT_EQ(state.foundPort, -1) << "reset once stored";
+  EXPECT_TRUE(port.IsOpen());
+}
+
+TEST_F(ConnectTest, FoundPortIsNotStoredWithoutCompleteIdentification) {
+  WriteSettings(3, true);
+  StartSim(2, {"--id-bytes", "5"});
+  SerialPort port(settings_);
+  TransferState state;
+  EXPECT_EQ(ConnectToRadio(port, settings_, state), ConnectResult::IncompleteId);
+  EXPECT_EQ(StoredCom(), "3");
+}
+
+TEST_F(ConnectTest, SearchOverEveryPortWithoutAnswerFails) {
+  WriteSettings(1, true);
+  StartSim(1, {"--silent"});
+  StartSim(200, {"--silent"});
+  SerialPort port(settings_);
+  TransferState state;
+  EXPECT_EQ(ConnectToRadio(port, settings_, state), ConnectResult::NoConnection);
+  EXPECT_EQ(state.foundPort, 200) << "the last port opened";
+  EXPECT_EQ(StoredCom(), "1");
+  EXPECT_EQ(ConnectStatus(ConnectResult::NoConnection, state, settings_).messageKey,
+            "IDS_ERROR_PORTCONN");
+}
+
+TEST_F(ConnectTest, CancelDuringSearchEndsAndStoresNothing) {
+  WriteSettings(1, true);
+  // Silent radios only, so that no stall of this machine lets the search succeed first.
+  for (int com : {1, 2, 3, 4, 5}) StartSim(com, {"--silent"});
+  SerialPort port(settings_);
+  TransferState state;
+  auto search = std::async(std::launch::async, [&] { return ConnectToRadio(port, settings_, state); });
+  // Cancel once the search has moved on to COM2 (hang guards only).
+  for (int i = 0; i < 3000 && state.status != TransferStatus::StatusSearching; ++i) {
+    std::this_thread::sleep_for(5ms);
+  }
+  ASSERT_EQ(state.status, TransferStatus::StatusSearching);
+  state.cancel = true;
+  ASSERT_EQ(search.wait_for(30s), std::future_status::ready) << "search ignores cancel";
+  EXPECT_EQ(search.get(), ConnectResult::Cancelled);
+  EXPECT_EQ(StoredCom(), "1");
+  EXPECT_FALSE(port.IsOpen());
+}
+
+}  // namespace
+}  // namespace tq940
