@@ -1,10 +1,12 @@
 #include "lang/ini_file.h"
 
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -140,6 +142,8 @@ struct CacheEntry {
   off_t size = 0;
   struct timespec mtime {};
   struct timespec ctime {};
+  std::string folder;           // the watched folder, empty when unwatched
+  std::uint64_t generation = 0; // the folder's generation when last checked
   std::shared_ptr<const Parsed> parsed;
 };
 
@@ -149,14 +153,93 @@ bool SameFile(const CacheEntry& e, const struct stat& st) {
          e.ctime.tv_sec == st.st_ctim.tv_sec && e.ctime.tv_nsec == st.st_ctim.tv_nsec;
 }
 
+// Checking a file with stat() at every lookup costs a path walk; a refresh
+// of both pages makes about 1,500 lookups. Instead each folder that holds a
+// cached file is watched with inotify, and a lookup only drains the watch
+// queue (one read that normally returns EAGAIN). The kernel queues an event
+// before a writer's write() or rename() returns, so a lookup that follows a
+// change always sees it. Any event in a folder bumps its generation and the
+// next lookup of a file there falls back to the stat() check. Without
+// inotify every lookup stats.
+class FolderWatch {
+ public:
+  FolderWatch() : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
+
+  // Reads the queued events; called with the cache lock held.
+  void Drain() {
+    if (fd_ < 0) return;
+    alignas(struct inotify_event) char buf[4096];
+    for (;;) {
+      ssize_t n = ::read(fd_, buf, sizeof buf);
+      if (n <= 0) return;
+      for (ssize_t at = 0; at < n;) {
+        auto* e = reinterpret_cast<const struct inotify_event*>(buf + at);
+        if (e->mask & IN_Q_OVERFLOW) {
+          for (auto& [wd, folder] : folders_) ++generation_[folder];
+        } else if (auto it = folders_.find(e->wd); it != folders_.end()) {
+          ++generation_[it->second];
+          if (e->mask & IN_IGNORED) {  // the folder is gone or was unwatched
+            generation_.erase(it->second);
+            folders_.erase(it);
+          }
+        }
+        at += static_cast<ssize_t>(sizeof(struct inotify_event) + e->len);
+      }
+    }
+  }
+
+  // Watches the folder of `path`; its name, or empty when it cannot be watched.
+  std::string Watch(const std::string& path) {
+    if (fd_ < 0) return {};
+    std::size_t slash = path.find_last_of('/');
+    std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    if (generation_.count(folder)) return folder;
+    int wd = ::inotify_add_watch(fd_, folder.c_str(),
+                                 IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_CREATE | IN_DELETE |
+                                     IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF);
+    if (wd < 0) return {};
+    folders_[wd] = folder;
+    generation_.emplace(folder, 1);
+    return folder;
+  }
+
+  // The folder's generation; 0 for a folder that is not watched.
+  std::uint64_t Generation(const std::string& folder) const {
+    auto it = generation_.find(folder);
+    return it == generation_.end() ? 0 : it->second;
+  }
+
+ private:
+  int fd_;
+  std::unordered_map<int, std::string> folders_;
+  std::unordered_map<std::string, std::uint64_t> generation_;
+};
+
 std::mutex gCacheMutex;
 std::unordered_map<std::string, CacheEntry>& Cache() {
   static auto* cache = new std::unordered_map<std::string, CacheEntry>();
   return *cache;
 }
+FolderWatch& Watch() {
+  static auto* watch = new FolderWatch();
+  return *watch;
+}
 
 // The file as it is on disk now, parsed; null when it cannot be read.
 std::shared_ptr<const Parsed> Load(const std::string& path) {
+  std::string folder;
+  std::uint64_t generation = 0;
+  {
+    std::lock_guard lock(gCacheMutex);
+    Watch().Drain();
+    auto it = Cache().find(path);
+    if (it != Cache().end() && !it->second.folder.empty() && it->second.generation != 0 &&
+        it->second.generation == Watch().Generation(it->second.folder))
+      return it->second.parsed;
+    // Watch before looking, so that a change from now on is noticed.
+    folder = Watch().Watch(path);
+    generation = Watch().Generation(folder);
+  }
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
     std::lock_guard lock(gCacheMutex);
@@ -166,7 +249,11 @@ std::shared_ptr<const Parsed> Load(const std::string& path) {
   {
     std::lock_guard lock(gCacheMutex);
     auto it = Cache().find(path);
-    if (it != Cache().end() && SameFile(it->second, st)) return it->second.parsed;
+    if (it != Cache().end() && SameFile(it->second, st)) {
+      it->second.folder = folder;
+      it->second.generation = generation;
+      return it->second.parsed;
+    }
   }
   std::string text;
   struct stat readSt {};
@@ -177,6 +264,8 @@ std::shared_ptr<const Parsed> Load(const std::string& path) {
   entry.size = readSt.st_size;
   entry.mtime = readSt.st_mtim;
   entry.ctime = readSt.st_ctim;
+  entry.folder = folder;
+  entry.generation = generation;
   entry.parsed = Parse(std::move(text));
   // A file that changed while it was read would be cached under its old
   // identity; keep it only when the size read matches.

@@ -137,6 +137,11 @@ TEST(IniRead, SeesTheFileAsItIsNow) {
   std::string path = dir / "a.ini";
   WriteFile(path, "[s]\nk=one\n");
   EXPECT_EQ(ini::ReadString(path, "s", "k", "", 100), "one");
+  for (int i = 0; i < 50; ++i) {  // same file, same size, at once
+    std::string value = i % 2 ? "ONE" : "one";
+    WriteFile(path, "[s]\nk=" + value + "\n");
+    ASSERT_EQ(ini::ReadString(path, "s", "k", "", 100), value) << i;
+  }
   WriteFile(path, "[s]\nk=two, longer\n");  // same file, other size
   EXPECT_EQ(ini::ReadString(path, "s", "k", "", 100), "two, longer");
   WriteFile(dir / "b.ini", "[s]\nk=three, new!\n");  // same size, other file
