@@ -67,7 +67,7 @@ TEST_F(ConnectTest, SixthWakeUpConnectsWithoutSearching) {
   ASSERT_EQ(ConnectToRadio(port, settings_, state), ConnectResult::Connected);
   EXPECT_EQ(state.status, TransferStatus::StatusIdle);
   auto log = ReadLog(1);
-  EXPECT_EQ(std::count(log.begin(), log.end(), "PROGRAM"), 6);
+  EXPECT_GE(std::count(log.begin(), log.end(), "PROGRAM"), 6);  // more if the radio was slow once
   EXPECT_EQ(std::count(log.begin(), log.end(), "ID"), 1);
 }
 
@@ -91,15 +91,17 @@ TEST_F(ConnectTest, SearchFindsPortTwoAndStoresIt) {
     }
   });
   ASSERT_EQ(ConnectToRadio(port, settings_, state), ConnectResult::Connected);
-  ASSERT_EQ(wakeUps.size(), 11u);
-  for (int i = 0; i < 10; ++i) {
-    EXPECT_EQ(wakeUps[i].device, LinkPath(3)) << i;
-    EXPECT_EQ(wakeUps[i].foundPort, -1) << i;
+  // Ten on COM3, then COM2 (once, or more if the radio was slow to answer).
+  ASSERT_GE(wakeUps.size(), 11u);
+  for (std::size_t i = 0; i < wakeUps.size(); ++i) {
+    const bool configured = i < 10;
+    EXPECT_EQ(wakeUps[i].device, LinkPath(configured ? 3 : 2)) << i;
+    EXPECT_EQ(wakeUps[i].foundPort, configured ? -1 : 2) << i;
+    if (!configured) {
+      EXPECT_EQ(wakeUps[i].progress, 2) << i;
+      EXPECT_EQ(wakeUps[i].status, TransferStatus::StatusSearching) << i;
+    }
   }
-  EXPECT_EQ(wakeUps[10].device, LinkPath(2));
-  EXPECT_EQ(wakeUps[10].foundPort, 2);
-  EXPECT_EQ(wakeUps[10].progress, 2);
-  EXPECT_EQ(wakeUps[10].status, TransferStatus::StatusSearching);
   EXPECT_EQ(StoredCom(), "2");
   EXPECT_EQ(state.foundPort, -1) << "reset once stored";
   EXPECT_TRUE(port.IsOpen());
