@@ -17,7 +17,7 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
   icon->setAlignment(Qt::AlignTop);
   auto* title = new QLabel(QStringLiteral("TQ940 radio program software, version 1.0"), this);
   SetCtrlId(title, rid::about::kTitleLine);
-  auto* second = new QLabel(QStringLiteral("For the TQ940 handheld FM radio"), this);
+  auto* second = new QLabel(QStringLiteral("v1.0"), this);
   SetCtrlId(second, kStaticId);
 
   auto* text = new QVBoxLayout;

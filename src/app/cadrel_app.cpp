@@ -13,6 +13,10 @@
 #include "lang/text_keys.h"
 #include "view/cadrel_view.h"
 
+// The icons are compiled into the static GUI library; its resources must be
+// registered by hand, outside any namespace.
+static void InitIconResources() { Q_INIT_RESOURCE(icons); }
+
 namespace tq940::gui {
 namespace {
 
@@ -37,6 +41,7 @@ CCadrelApp::CCadrelApp(std::string exeDirectory, MessageService* messages)
       document_(settings_, *messages_),
       link_(settings_.SettingsPath()) {
   theApp = this;
+  InitIconResources();
   openHelp = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
   askOpenPath = [this] {
     return QFileDialog::getOpenFileName(frame_.get(), QString(), QString(), kFileFilter);
@@ -84,8 +89,10 @@ bool CCadrelApp::InitInstance(const QStringList& arguments) {
   if (file.isEmpty()) {
     if (!document_.OnNewDocument()) return false;
     frame_->View()->OnInitialUpdate();
-  } else if (!OpenDocumentFile(file)) {
-    return false;
+  } else {
+    // A file that cannot be opened has been reported; the program goes on
+    // with the new document the open has left.
+    OpenDocumentFile(file);
   }
   frame_->show();
   frame_->setWindowTitle(WindowName());
@@ -95,7 +102,7 @@ bool CCadrelApp::InitInstance(const QStringList& arguments) {
 bool CCadrelApp::SaveModified() {
   if (!document_.IsModified()) return true;
   const std::string name = document_.PathName().empty() ? document_.Title() : document_.PathName();
-  switch (messages_->Show({kAskSaveKey, name, std::string(key::kPrompt), MsgIcon::Warning,
+  switch (messages_->Show({std::string(key::kWarnModified), name, std::string(key::kPrompt), MsgIcon::Warning,
                            MsgButtons::YesNoCancel})) {
     case MsgResult::Yes:
     case MsgResult::Ok:
@@ -150,12 +157,8 @@ bool CCadrelApp::DoSave(const QString& path) {
     target = askSavePath(proposed);
     if (target.isEmpty()) return false;
   }
-  const Status status = document_.SaveTo(ToStd(target));
-  if (!status) {
-    messages_->Show({status.messageKey, status.detail, std::string(key::kError), MsgIcon::Error,
-                     MsgButtons::Ok});
-    return false;
-  }
+  // The document tells the user when the file cannot be written.
+  if (!document_.SaveTo(ToStd(target))) return false;
   recent_.Add(target);
   if (frame_) frame_->UpdateRecentFiles(recent_.Load());
   return true;

@@ -16,6 +16,7 @@
 #include "codeplug/document.h"
 #include "lang/app_settings.h"
 #include "lang/language.h"
+#include "lang/text_keys.h"
 #include "link/serial_port.h"
 #include "link/transfer_worker.h"
 
@@ -25,8 +26,6 @@ class CMainFrame;
 
 // Shown when setting.ini is missing; fixed, since no language file is chosen then.
 inline constexpr char kNoSettingsText[] = "Can not find the file setting.ini!";
-// The offer to save a modified document before it is replaced or the program ends.
-inline constexpr char kAskSaveKey[] = "IDS_WARN_MODIFIED";
 
 class CCadrelApp : public QObject {
   Q_OBJECT
@@ -41,7 +40,7 @@ class CCadrelApp : public QObject {
 
   // Start-up. `arguments` are the command-line arguments after the program
   // name; the first one that is not an option names a file to open. False
-  // when the program must end (setting.ini missing, the file not opened).
+  // when the program must end (setting.ini missing).
   bool InitInstance(const QStringList& arguments);
 
   // Every open: the offer to save, a silent New, then the load. True when

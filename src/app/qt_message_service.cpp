@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "lang/language.h"
+#include "lang/text_keys.h"
 
 namespace tq940::gui {
 namespace {
@@ -35,6 +36,10 @@ MsgResult QtMessageService::Show(const Message& message) {
     ok = box.addButton(QMessageBox::Yes);
     no = box.addButton(QMessageBox::No);
     cancel = box.addButton(QMessageBox::Cancel);
+    if (language_ != nullptr) {
+      ok->setText(QString::fromStdString(language_->GetText(key::kYes)));
+      no->setText(QString::fromStdString(language_->GetText(key::kNo)));
+    }
   } else {
     ok = box.addButton(QMessageBox::Ok);
     if (message.buttons == MsgButtons::OkCancel) cancel = box.addButton(QMessageBox::Cancel);

@@ -1,0 +1,163 @@
+// Screenshots of the main window and of every dialog of the shell, in
+// English and in Chinese, to build/screenshots/. Each window is checked for
+// captions that do not fit their controls.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+
+#include "app/about_dialog.h"
+#include "app/language_dialog.h"
+#include "app/main_frame.h"
+#include "app/port_dialog.h"
+#include "app/qt_message_service.h"
+#include "app/transfer_dialog.h"
+#include "gui_support.h"
+#include "lang/text_keys.h"
+#include "sim_process.h"
+#include "view/cadrel_view.h"
+
+using namespace tq940;
+using namespace tq940::test;
+
+namespace {
+
+// Names of the controls whose caption is wider or taller than the control.
+QStringList CutOffTexts(QWidget* window) {
+  QStringList cut;
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    if (!w->isVisible()) continue;
+    if (auto* label = qobject_cast<QLabel*>(w); label && !label->text().isEmpty()) {
+      const bool fits = label->wordWrap()
+                            ? label->height() >= label->heightForWidth(label->width())
+                            : label->width() >= label->minimumSizeHint().width();
+      if (!fits) cut << label->text();
+    } else if (auto* button = qobject_cast<QAbstractButton*>(w);
+               button && !button->text().isEmpty() && !qobject_cast<QTabBar*>(w->parent())) {
+      if (button->width() < button->sizeHint().width()) cut << button->text();
+    } else if (auto* box = qobject_cast<QGroupBox*>(w)) {
+      if (box->width() < box->minimumSizeHint().width()) cut << box->title();
+    } else if (auto* tabs = qobject_cast<QTabBar*>(w)) {
+      for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->tabRect(i).width() < tabs->fontMetrics().horizontalAdvance(tabs->tabText(i)))
+          cut << tabs->tabText(i);
+    } else if (auto* bar = qobject_cast<QMenuBar*>(w)) {
+      for (QAction* a : bar->actions())
+        if (bar->actionGeometry(a).right() > bar->width()) cut << a->text();
+    }
+  }
+  return cut;
+}
+
+}  // namespace
+
+class Screenshots : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() {
+    IsolateUserSettings();
+    QVERIFY(QDir().mkpath(QStringLiteral(TQ940_SCREENSHOT_DIR)));
+  }
+
+  void windows_data() {
+    QTest::addColumn<QString>("language");
+    QTest::newRow("english") << "english";
+    QTest::newRow("chinese") << "chinese";
+  }
+  void windows() {
+    QFETCH(QString, language);
+    language_ = language;
+    AppFolder folder;
+    const std::string radio = folder / "radio-link";
+    folder.Write("setting.ini", "[setup]\nlanguage=" + language.toStdString() +
+                                    "\ncom=1\nsearchcom=0\n[ModelInfo]\ndata0=136174\n" +
+                                    PortsSection(folder.path(), {{1, radio}}));
+    RunningApp app;
+    QVERIFY(app.Start(folder.path()));
+    gui::CMainFrame* frame = app->MainFrame();
+    QVERIFY(QTest::qWaitForWindowExposed(frame));
+    Shot(frame, "main");
+
+    QMenu* file = frame->TopMenu(0);
+    file->popup(frame->mapToGlobal(QPoint(0, 0)));
+    QVERIFY(QTest::qWaitForWindowExposed(file));
+    Shot(file, "menu-file");
+    file->hide();
+    QMenu* program = frame->TopMenu(1);
+    program->popup(frame->mapToGlobal(QPoint(60, 0)));
+    QVERIFY(QTest::qWaitForWindowExposed(program));
+    Shot(program, "menu-program");
+    program->hide();
+
+    gui::AboutDialog about(frame);
+    ShowAndShoot(&about, "about");
+    gui::LanguageDialog languageDialog(*app.app, frame);
+    ShowAndShoot(&languageDialog, "language");
+
+    SimProcess sim(radio, {QStringLiteral("--baud"), QStringLiteral("9600"),
+                           QStringLiteral("--short"), QStringLiteral("200:3")});
+    QVERIFY(sim.ready());
+    gui::PortDialog port(*app.app, frame);
+    ShowAndShoot(&port, "port");
+
+    gui::TransferDialog transfer(*app.app, true, frame);
+    ShowAndShoot(&transfer, "transfer-ready");
+    transfer.accept();
+    QTRY_VERIFY_WITH_TIMEOUT(transfer.ProgressBar()->value() > 300, 30000);
+    Shot(&transfer, "transfer-reading");
+    QTRY_VERIFY_WITH_TIMEOUT(transfer.OkButton()->isEnabled(), 30000);
+    Shot(&transfer, "transfer-failed");
+    transfer.reject();
+
+    gui::QtMessageService messages;
+    messages.SetLanguage(&app->Lang());
+    ShootMessage(messages, {"IDS_WARN_CLEAR", "", "IDS_PROMPT", MsgIcon::Warning, MsgButtons::OkCancel},
+                 "message-question");
+    const std::string perm = app->Lang().GetText(key::kErrorPortPerm);
+    ShootMessage(messages, {"IDS_ERROR_PORTCONN", "\nCOM1 (/dev/ttyUSB0)" + perm, "IDS_ERROR",
+                            MsgIcon::Error, MsgButtons::Ok},
+                 "message-error");
+    ShootMessage(messages, {std::string(key::kWarnModified), "/home/user/radio.pgm", "IDS_PROMPT",
+                            MsgIcon::Warning, MsgButtons::YesNoCancel},
+                 "message-save");
+  }
+
+ private:
+  void Shot(QWidget* w, const char* name) {
+    const QString file = QStringLiteral(TQ940_SCREENSHOT_DIR "/%1-%2.png").arg(name, language_);
+    QVERIFY(w->grab().save(file));
+    const QStringList cut = CutOffTexts(w);
+    QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("%1: cut off: %2").arg(file, cut.join(" | "))));
+  }
+  void ShowAndShoot(QDialog* dialog, const char* name) {
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    Shot(dialog, name);
+    dialog->hide();
+  }
+  // The message box is modal: it is taken and closed from a timer.
+  void ShootMessage(gui::QtMessageService& messages, const Message& m, const char* name) {
+    QTimer::singleShot(0, this, [this, name] {
+      QWidget* box = QApplication::activeModalWidget();
+      QVERIFY(box);
+      QVERIFY(QTest::qWaitForWindowExposed(box));
+      Shot(box, name);
+      box->close();
+    });
+    messages.Show(m);
+  }
+
+  QString language_;
+};
+
+QTEST_MAIN(Screenshots)
+#include "screenshots.moc"

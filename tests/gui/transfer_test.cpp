@@ -1,0 +1,242 @@
+// The transfer dialog against tq940-sim: progress, a read replacing the
+// image, the messages of a failed connection, a failed read that can be
+// started again, Cancel, the search with its dots and the status-bar port.
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSet>
+#include <QTest>
+#include <QTimer>
+
+#include "app/main_frame.h"
+#include "app/transfer_dialog.h"
+#include "gui_support.h"
+#include "lang/text_keys.h"
+#include "sim_process.h"
+
+using namespace tq940;
+using namespace tq940::test;
+using gui::TransferDialog;
+
+namespace {
+
+constexpr int kTimeout = 30000;  // generous: the machine may stall
+
+// A recognisable radio memory in frequency range 1 (400..470 MHz).
+Image RadioMemory() {
+  Image m = DefaultImage();
+  for (int a = 0x10; a < 0x800; ++a) m[a] = static_cast<std::uint8_t>(a * 7 + a / 16);
+  m[0x0D56] = 0xF1;
+  return m;
+}
+
+void WriteImage(const std::string& path, const Image& image) {
+  WriteFile(path, std::string(image.begin(), image.end()));
+}
+
+Image ReadImage(const std::string& path) {
+  const std::string bytes = ReadFile(path);
+  Image image{};
+  std::copy_n(bytes.begin(), std::min(bytes.size(), image.size()), image.begin());
+  return image;
+}
+
+// Collects every text the status line and the port pane show.
+struct Watcher {
+  Watcher(TransferDialog& dialog, gui::CMainFrame& frame) {
+    timer.setInterval(2);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+      texts << dialog.StatusText()->text();
+      ports << frame.PortText();
+    });
+    timer.start();
+  }
+  QTimer timer;
+  QSet<QString> texts, ports;
+};
+
+}  // namespace
+
+class TransferTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() { IsolateUserSettings(); }
+
+  void init() {
+    folder_ = std::make_unique<AppFolder>();
+    simPort_ = 1;
+    Configure(1, false);
+    app_ = std::make_unique<RunningApp>();
+    QVERIFY(app_->Start(folder_->path()));
+    // A document that differs from the radio and has stale derived fields.
+    Image& image = Doc().image();
+    for (int a = 0x800; a < 0x900; ++a) image[a] = 0xA5;
+    before_ = image;
+    CCadrelDoc refreshed(app_->app->Settings(), app_->messages);
+    refreshed.image() = before_;
+    refreshed.RefreshDerivedFields();
+    beforeRefreshed_ = refreshed.image();
+    WriteImage(*folder_ / "memory.bin", RadioMemory());
+  }
+  void cleanup() {
+    app_.reset();
+    sim_.reset();
+    folder_.reset();
+  }
+
+  void readReplacesTheImageAndRefreshes() {
+    StartSim({});
+    TransferDialog dialog(*app_->app, true, app_->app->MainFrame());
+    dialog.show();
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Read from Radio"));
+    QCOMPARE(dialog.ProgressBar()->maximum(), 1024);
+    QVERIFY(dialog.StatusText()->text().isEmpty());
+    QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+    QVERIFY(!dialog.OkButton()->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), kTimeout);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QVERIFY(Doc().image() == RadioMemory());
+    QVERIFY(!Doc().IsModified());
+    QCOMPARE(Doc().LowerLimit(), 40000000);  // band limits of the range read
+    QVERIFY(app_->messages.shown.empty());
+  }
+
+  void writeShowsProgressTo100() {
+    StartSim({});
+    TransferDialog dialog(*app_->app, false, app_->app->MainFrame());
+    dialog.show();
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Write to Radio"));
+    QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+    // The worker pauses for a second after the last block.
+    QTRY_COMPARE_WITH_TIMEOUT(dialog.StatusText()->text(),
+                              QStringLiteral("Writing to the radio... 100%"), kTimeout);
+    QCOMPARE(dialog.ProgressBar()->value(), 1024);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), kTimeout);
+    QVERIFY(app_->messages.shown.empty());
+    QVERIFY(Doc().image() == beforeRefreshed_);
+    sim_->Stop();
+    const Image radio = ReadImage(*folder_ / "memory.bin");
+    QVERIFY(std::equal(radio.begin(), radio.begin() + 0xFE0, beforeRefreshed_.begin()));
+    QVERIFY(std::equal(radio.begin() + 0xFE0, radio.end(), RadioMemory().begin() + 0xFE0));
+  }
+
+  void connectionErrorsShowTheirMessageAndClose_data() {
+    QTest::addColumn<QStringList>("simArgs");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no radio") << QStringList{QStringLiteral("--silent")} << "IDS_ERROR_PORTCONN";
+    QTest::newRow("no port") << QStringList() << "IDS_ERROR_PORTCONN";
+    QTest::newRow("identification of 5 bytes")
+        << QStringList{QStringLiteral("--id-bytes"), QStringLiteral("5")} << "IDS_ERROR_TYPE";
+  }
+  void connectionErrorsShowTheirMessageAndClose() {
+    QFETCH(QStringList, simArgs);
+    QFETCH(QString, message);
+    if (!simArgs.isEmpty()) StartSim(simArgs);
+    TransferDialog dialog(*app_->app, true, app_->app->MainFrame());
+    dialog.show();
+    QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), kTimeout);
+    QCOMPARE(app_->messages.Keys(), std::vector<std::string>{message.toStdString()});
+    QCOMPARE(app_->messages.shown[0].captionKey, std::string("IDS_ERROR"));
+    QVERIFY(app_->messages.shown[0].icon == MsgIcon::Error);
+    QVERIFY(Doc().image() == beforeRefreshed_);
+    QVERIFY(!app_->app->Port().IsOpen());
+  }
+
+  void failedReadShowsItsTextAndCanStartAgain() {
+    StartSim({QStringLiteral("--short"), QStringLiteral("10:3")});
+    TransferDialog dialog(*app_->app, true, app_->app->MainFrame());
+    dialog.show();
+    QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(dialog.StatusText()->text(), Text("IDS_PROMPT_READFAIL"), kTimeout);
+    QVERIFY(dialog.OkButton()->isEnabled());
+    QVERIFY(dialog.isVisible());
+    QVERIFY(app_->messages.shown.empty());
+    QVERIFY(Doc().image() == beforeRefreshed_);
+
+    QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), kTimeout);
+    QVERIFY(Doc().image() == RadioMemory());
+  }
+
+  void cancelLeavesTheImageApartFromDerivedFields() {
+    StartSim({QStringLiteral("--baud"), QStringLiteral("9600")});
+    TransferDialog dialog(*app_->app, true, app_->app->MainFrame());
+    dialog.show();
+    QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.ProgressBar()->value() > 0, kTimeout);
+    QTest::mouseClick(dialog.CancelButton(), Qt::LeftButton);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QVERIFY(!app_->app->Port().IsOpen());
+    QVERIFY(app_->app->Link().WaitUntilIdle());
+    QTest::qWait(100);  // nothing arrives late from the cancelled worker
+    QVERIFY(Doc().image() == beforeRefreshed_);
+    QVERIFY(Doc().image() != before_);
+    QVERIFY(app_->messages.shown.empty());
+  }
+
+  void searchShowsItsDotsAndThePortInTheStatusBar() {
+    Configure(3, true);  // COM3 silent, COM1 absent, the radio on COM2
+    StartSim({}, 2);
+    gui::CMainFrame& frame = *app_->app->MainFrame();
+    TransferDialog dialog(*app_->app, true, &frame);
+    dialog.show();
+    Watcher watcher(dialog, frame);
+    QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), kTimeout);
+    QVERIFY2(watcher.texts.contains(QStringLiteral("Searching for the radio..")),
+             qPrintable(QStringList(watcher.texts.values()).join(u'|')));
+    QVERIFY(watcher.ports.contains(QStringLiteral("COM2")));
+    QCOMPARE(frame.PortText(), QStringLiteral("COM2"));
+    QCOMPARE(ini::ReadInt(*folder_ / "setting.ini", "setup", "com", 0), 2);
+    QVERIFY(Doc().image() == RadioMemory());
+  }
+
+  void skippedBlocksAreReported() {
+    StartSim({QStringLiteral("--wrong-address"), QStringLiteral("5,9")});
+    TransferDialog dialog(*app_->app, true, app_->app->MainFrame());
+    dialog.show();
+    QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), kTimeout);
+    QCOMPARE(app_->messages.Keys(), std::vector<std::string>{"IDS_WARN_SKIPBLOCK"});
+    QCOMPARE(app_->messages.shown[0].suffix, std::string("2"));
+    // The skipped blocks keep the document's bytes; the rest is the radio's.
+    Image expected = RadioMemory();
+    for (int block : {5, 9})
+      std::copy_n(beforeRefreshed_.begin() + block * 16, 16, expected.begin() + block * 16);
+    QVERIFY(Doc().image() == expected);
+  }
+
+ private:
+  CCadrelDoc& Doc() { return app_->app->Document(); }
+  QString Text(const char* key) { return app_->app->Text(key); }
+
+  void Configure(int com, bool search) {
+    folder_->Write("setting.ini",
+                   "[setup]\nlanguage=english\ncom=" + std::to_string(com) +
+                       "\nsearchcom=" + (search ? "1" : "0") + "\n[ModelInfo]\ndata0=136174\ndata1=400470\n" +
+                       PortsSection(folder_->path(), {{simPort_, *folder_ / "radio-link"}}));
+  }
+  void StartSim(const QStringList& args, int port = 1) {
+    if (port != simPort_) {
+      simPort_ = port;
+      const bool search = ini::ReadString(*folder_ / "setting.ini", "setup", "searchcom", "1", 8) != "0";
+      Configure(ini::ReadInt(*folder_ / "setting.ini", "setup", "com", 1), search);
+    }
+    sim_ = std::make_unique<SimProcess>(
+        *folder_ / "radio-link",
+        QStringList{QStringLiteral("--memory"), QString::fromStdString(*folder_ / "memory.bin")} + args);
+    QVERIFY(sim_->ready());
+  }
+
+  std::unique_ptr<AppFolder> folder_;
+  std::unique_ptr<RunningApp> app_;
+  std::unique_ptr<SimProcess> sim_;
+  int simPort_ = 1;
+  Image before_{};
+  Image beforeRefreshed_{};
+};
+
+QTEST_MAIN(TransferTest)
+#include "transfer_test.moc"
