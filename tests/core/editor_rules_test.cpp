@@ -134,6 +134,8 @@ TEST_F(PageRulesTest, Record0Frequencies) {
       {"999", "999", "469.99500", 0, "00.00000", "469.99500"},
       {"", "446", "400.00000", 2, "46.00000", "446.00000"},  // empty receive: the lower limit
       {"abc", "446", "400.00000", 2, "46.00000", "446.00000"},
+      {"446", "100", "446.00000", 1, "46.00000", "400.00000"},  // transmit below the band
+      {"446", "999", "446.00000", 2, "23.99500", "469.99500"},  // transmit above the band
   };
   for (const Row& r : rows) {
     doc_.SetModifiedFlag(false);
@@ -143,6 +145,27 @@ TEST_F(PageRulesTest, Record0Frequencies) {
     EXPECT_EQ(doc_.GetFrequencyText(0, FreqKind::Offset), r.offset) << r.rx << "/" << r.tx;
     EXPECT_EQ(Record0TransmitText(doc_), r.shownTx) << r.rx << "/" << r.tx;
     EXPECT_TRUE(doc_.IsModified());
+  }
+}
+
+// The transmit edit of record 0 shows "%.5f" of receive and offset, so a
+// result below 100 MHz has two integer digits, unlike the channel grid.
+TEST_F(PageRulesTest, Record0TransmitDisplay) {
+  struct Row {
+    const char* rx;
+    const char* offset;
+    int direction;  // as stored; 3 reads as simplex
+    const char* shown;
+  } rows[] = {
+      {"146.00000", "100.00000", 1, "46.00000"},   {"146.00000", "000.60000", 2, "146.60000"},
+      {"146.00000", "146.00000", 1, ""},           {"146.00000", "000.60000", 3, "146.00000"},
+      {"146.00000", "000.60000", 0, "146.00000"},  {"", "", 1, ""},
+  };
+  for (const Row& r : rows) {
+    doc_.SetFrequencyText(0, FreqKind::Receive, r.rx);
+    doc_.SetFrequencyText(0, FreqKind::Offset, r.offset);
+    doc_.SetShiftDirection(0, r.direction);
+    EXPECT_EQ(Record0TransmitText(doc_), r.shown) << r.rx << " " << r.offset << " " << r.direction;
   }
 }
 
