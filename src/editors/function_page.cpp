@@ -66,12 +66,13 @@ FunctionPage::FunctionPage(CCadrelDoc& doc, const Language& lang, QWidget* paren
   outer->addWidget(scroll);
   auto* content = new QWidget(scroll);
   auto* row = new QHBoxLayout(content);
+  row->setContentsMargins(8, 4, 8, 4);
   row->setSpacing(12);
   for (int c = 0; c < 3; ++c) {
     auto* column = new QWidget(content);
     auto* v = new QVBoxLayout(column);
     v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(8);
+    v->setSpacing(6);
     row->addWidget(column, 0, Qt::AlignTop);
     columns_.push_back({column, {}});
   }
@@ -87,7 +88,7 @@ QGroupBox* FunctionPage::AddGroup(int column, int id, const char* caption) {
   auto* group = new QGroupBox(Caption(caption), c.widget);
   if (id != 0) SetCtrlId(group, id);
   auto* grid = new QGridLayout(group);
-  grid->setVerticalSpacing(4);
+  grid->setVerticalSpacing(3);
   grid->setColumnStretch(1, 1);
   c.widget->layout()->addWidget(group);
   c.groups.push_back(group);
