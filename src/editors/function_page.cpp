@@ -10,6 +10,7 @@
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <algorithm>
 
 #include "app/ctrl_ids.h"
@@ -51,6 +52,26 @@ void Fill(QComboBox* box, const std::vector<std::string>& entries, int selected)
 constexpr int Capacity(const Field& f) { return f.max + 1; }
 
 QString Caption(const char* text) { return QString::fromUtf8(text); }
+
+// A drop-down list that the mouse wheel changes only while it has the
+// focus, so that wheeling over the page never changes a setting by itself.
+class PageList : public QComboBox {
+ public:
+  PageList(int id, QWidget* parent) : QComboBox(parent) {
+    SetCtrlId(this, id);
+    setFocusPolicy(Qt::StrongFocus);
+    setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    setMaxVisibleItems(16);
+  }
+
+ protected:
+  void wheelEvent(QWheelEvent* event) override {
+    if (hasFocus())
+      QComboBox::wheelEvent(event);
+    else
+      event->ignore();  // the page scrolls instead, when it can
+  }
+};
 
 }  // namespace
 
@@ -120,10 +141,7 @@ QLabel* FunctionPage::AddLabel(QGroupBox* group, int id, const char* caption) {
 QComboBox* FunctionPage::AddList(QGroupBox* group, int labelId, const char* caption, int listId,
                                  std::function<std::vector<std::string>()> entries, std::function<int()> get,
                                  std::function<void(int)> set) {
-  auto* box = new QComboBox(group);
-  SetCtrlId(box, listId);
-  box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-  box->setMaxVisibleItems(16);
+  auto* box = new PageList(listId, group);
   Place(group, labelId, caption, box);
   lists_.push_back({box, std::move(entries), std::move(get), std::move(set)});
   const std::size_t index = lists_.size() - 1;
@@ -216,10 +234,7 @@ void FunctionPage::BuildScanAndKeyGroups(int column) {
            set(&CCadrelDoc::SetPriorityScan));
   AddList(scan, fp::kScanTypeLabel, "扫描模式", fp::kScanType, SectionEntries(section::kScanType, layout::kScanType),
           get(&CCadrelDoc::GetScanType), set(&CCadrelDoc::SetScanType));
-  priorityChannel_ = new QComboBox(scan);
-  SetCtrlId(priorityChannel_, fp::kPriorityChannel);
-  priorityChannel_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-  priorityChannel_->setMaxVisibleItems(16);
+  priorityChannel_ = new PageList(fp::kPriorityChannel, scan);
   Place(scan, fp::kPriorityChannelLabel, "优先信道", priorityChannel_);
   connect(priorityChannel_, &QComboBox::currentIndexChanged, this, &FunctionPage::StorePriorityChannel);
   AddList(scan, fp::kScanDelayLabel, "扫描延迟时间[秒]", fp::kScanDelay, &ScanDelayEntries,

@@ -3,6 +3,7 @@
 // lists come from the language file, and the page fits its tab in English
 // and in Chinese.
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "app/ctrl_ids.h"
 #include "codeplug/tones.h"
@@ -432,6 +434,28 @@ class FunctionPageTest : public QObject {
       QVERIFY(f.doc.image() == before);
       QVERIFY(!f.doc.IsModified());
     }
+  }
+
+  // The wheel over a list that does not have the focus changes nothing.
+  void wheelChangesOnlyTheFocusedList() {
+    PageFixture f;
+    QVERIFY(f.Show());
+    auto* box = f.Ctrl<QComboBox>(fp::kSquelch);
+    const int level = f.doc.GetSquelchLevel();
+    auto wheel = [&] {
+      const QPoint at = box->rect().center();
+      QWheelEvent event(at, box->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                        Qt::NoScrollPhase, false);
+      QApplication::sendEvent(box, &event);
+    };
+    f.Ctrl<QLineEdit>(fp::kPttId)->setFocus();
+    wheel();
+    QCOMPARE(f.doc.GetSquelchLevel(), level);
+    QVERIFY(!f.doc.IsModified());
+    box->setFocus();
+    wheel();
+    QCOMPARE(f.doc.GetSquelchLevel(), level + 1);
+    QVERIFY(f.doc.IsModified());
   }
 
   // At the size of the main window's tab the page needs no scrolling and
