@@ -117,6 +117,22 @@ TEST_F(SerialPortTest, PerByteWriteSendsEveryByteInOrder) {
   EXPECT_EQ(RadioReceives(4), std::vector<std::uint8_t>(frame, frame + 4));
 }
 
+TEST_F(SerialPortTest, TraceShowsEveryByteInBothDirections) {
+  char* text = nullptr;
+  std::size_t size = 0;
+  std::FILE* out = open_memstream(&text, &size);
+  port_->SetTrace(TraceToFile(out));
+  const std::uint8_t request[] = {'R', 0x0F, 0xF0, 0x10};
+  port_->Write(request, 4, 1);
+  RadioReceives(4);
+  RadioSends({0x06});
+  EXPECT_EQ(port_->ReadByte(5000), 0x06);
+  port_->SetTrace({});
+  std::fclose(out);
+  EXPECT_STREQ(text, "> 52 0F F0 10\n< 06\n");
+  std::free(text);
+}
+
 TEST_F(SerialPortTest, ReadReturnsThePartThatArrivedAtTheTimeOut) {
   RadioSends({0x57, 0x00, 0x10});
   std::uint8_t buffer[20] = {};
