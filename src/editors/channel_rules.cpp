@@ -1,5 +1,8 @@
 #include "editors/channel_rules.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "codeplug/tones.h"
 #include "lang/ini_file.h"
 
@@ -74,6 +77,117 @@ std::vector<std::string> FrequencyRangeNames(const AppSettings& settings) {
     names.push_back(std::move(name));
   }
   return names;
+}
+
+namespace {
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+  });
+}
+
+std::string ClampToBand(const CCadrelDoc& doc, std::string_view text) {
+  const int sign = CheckBand(text, doc.LowerLimit(), doc.UpperLimit());
+  return sign != 0 ? BandLimitText(sign, doc.LowerLimit(), doc.UpperLimit()) : std::string(text);
+}
+
+void StoreSplit(CCadrelDoc& doc, int n, const std::string& rxText, const std::string& txText) {
+  const TransmitSplit split = SplitTransmitFrequency(rxText, txText);
+  doc.SetShiftDirection(n, split.direction);
+  doc.SetFrequencyText(n, FreqKind::Offset, split.offset);
+}
+
+// Bytes 8..12 of a deleted channel: tone codes off with both inverted bits
+// clear, simplex, high power, wide, all flags of byte 11 off, step 0.
+// Byte 13 keeps its bits.
+constexpr std::uint8_t kDeletedOptions[] = {0x00, 0x00, 0x00, 0x28, 0x00};
+constexpr int kOptionsOffset = 8;
+
+}  // namespace
+
+void CommitFrequency(CCadrelDoc& doc, int n, int column, std::string_view typed) {
+  const Image before = doc.image();
+  const bool emptyOffset = doc.IsOffsetEmpty(n);
+  const std::string t = ClampToBand(doc, typed);
+  bool modified = false;
+  if (column == 1) {
+    // The transmit frequency the row shows stays where it is.
+    const std::string shownTx = doc.GetTxFrequencyText(n);
+    if (!SameIgnoringCase(t, doc.GetFrequencyText(n, FreqKind::Receive))) modified = true;
+    doc.SetFrequencyText(n, FreqKind::Receive, t);
+    const std::string rxText = doc.GetFrequencyText(n, FreqKind::Receive);
+    StoreSplit(doc, n, rxText, rxText.empty() ? std::string() : shownTx);
+    if (t.empty()) {  // the channel is deleted
+      doc.SetFrequencyBytes(n, FreqKind::Offset, kEmptyFrequency);
+      std::copy(std::begin(kDeletedOptions), std::end(kDeletedOptions),
+                doc.image().begin() + n * kRecordSize + kOptionsOffset);
+      doc.SetName(n, "");
+    }
+    if (emptyOffset) {  // a new channel (or one without an offset) becomes simplex
+      doc.SetFrequencyText(n, FreqKind::Receive, rxText);
+      doc.SetFrequencyText(n, FreqKind::Offset, "000.00000");
+      StoreSplit(doc, n, rxText, rxText);
+    }
+  } else if (column == 3) {
+    const std::string rxText = doc.GetFrequencyText(n, FreqKind::Receive);
+    const std::string txText = FormatFrequency(StoreFrequency(t, true));
+    doc.SetFrequencyText(n, FreqKind::Receive, rxText);
+    StoreSplit(doc, n, rxText, txText);
+    modified = true;
+    if (t.empty()) doc.SetTxTone(n, 0);  // receive-only: nothing to encode
+  } else {
+    return;
+  }
+  // Tidying an empty record also counts as a change: the image is what is saved.
+  if (modified || doc.image() != before) doc.SetModifiedFlag(true);
+}
+
+void CommitTwoValue(CCadrelDoc& doc, int n, int column, int index) {
+  const int v = index == 1 ? 1 : 0;
+  switch (column) {
+    case 5: doc.SetHighPower(n, v); break;
+    case 6: doc.SetBusyLockout(n, v); break;
+    case 7: doc.SetWideBand(n, v); break;
+    case 8: doc.SetTxStop(n, v); break;
+    case 9: doc.SetScrambler(n, v); break;
+    case 10: doc.SetCompander(n, v); break;
+    case 11: doc.SetDtmfSignalling(n, v); break;
+    case 12: doc.SetAni(n, v); break;
+    case 13: doc.SetReverse(n, v); break;
+    default: return;
+  }
+  doc.SetModifiedFlag(true);
+}
+
+void CommitTone(CCadrelDoc& doc, int n, int column, int index) {
+  if (index < 0 || index >= kToneCount || (column != 2 && column != 4)) return;
+  if (column == 2)
+    doc.SetRxTone(n, index);
+  else
+    doc.SetTxTone(n, index);
+  doc.SetModifiedFlag(true);
+}
+
+void CommitName(CCadrelDoc& doc, int n, std::string_view text) {
+  NameBytes stored;
+  const auto first = doc.image().begin() + layout::kNames + (n - 1) * kNameLength;
+  std::copy(first, first + kNameLength, stored.begin());
+  if (EncodeName(text) == stored) return;
+  doc.SetName(n, text);
+  doc.SetModifiedFlag(true);
+}
+
+bool ChangeFrequencyRange(CCadrelDoc& doc, int index, MessageService& messages) {
+  if (index == doc.GetRangeIndex()) return false;
+  const MsgResult answer =
+      messages.Show({"IDS_CONFIRM_FREQ", "", "IDS_CONFIRM", MsgIcon::Warning, MsgButtons::OkCancel});
+  if (answer != MsgResult::Ok) return false;
+  doc.DeleteContents();
+  doc.SetRangeIndex(index);
+  doc.SetModifiedFlag(true);
+  doc.ResetToDefaults();
+  return true;
 }
 
 }  // namespace tq940

@@ -9,6 +9,7 @@
 
 #include "codeplug/document.h"
 #include "lang/language.h"
+#include "lang/message_service.h"
 
 namespace tq940 {
 
@@ -39,5 +40,38 @@ ChannelRow ChannelRowOf(const CCadrelDoc& doc, int n, const ChannelTexts& texts)
 // The names of the frequency ranges, [ModelInfo] "Freq0".."Freq9", up to
 // the first missing or empty one.
 std::vector<std::string> FrequencyRangeNames(const AppSettings& settings);
+
+// --- what a finished cell edit stores --------------------------------------
+// Each commit writes into the image at once and marks the document modified
+// when it changed something. A caller shows the result with ChannelRowOf.
+
+// Column 1 (receive) or 3 (transmit) of channel n, with the typed text.
+// Out-of-band texts become the nearest band limit (text that is no number
+// counts as 0, so the lower one), receive frequencies are rounded to the
+// channel steps, and the transmit frequency is kept as shift direction and
+// offset. Emptying the receive frequency deletes the channel (tones off,
+// options back to their defaults, name empty); giving an empty channel a
+// receive frequency creates a simplex channel; emptying the transmit
+// frequency makes the channel receive-only with its transmit tone off.
+void CommitFrequency(CCadrelDoc& doc, int n, int column, std::string_view typed);
+
+// Column 5..13 of channel n: list index 1 stores bit value 1, any other 0.
+void CommitTwoValue(CCadrelDoc& doc, int n, int column, int index);
+
+// Column 2 (receive tone) or 4 (transmit tone) of channel n, a tone list
+// index. The document is marked modified even when the tone stays; an index
+// outside the list (no entry chosen) stores nothing.
+void CommitTone(CCadrelDoc& doc, int n, int column, int index);
+
+// The name of channel n as the radio stores it (five characters of its
+// code); only a name that encodes differently is stored.
+void CommitName(CCadrelDoc& doc, int n, std::string_view text);
+
+// Choosing frequency range `index`. Another range than the current one
+// asks "IDS_CONFIRM_FREQ"; on OK the document is cleared to the defaults of
+// the new range (all channels, names, settings and FM presets are lost) and
+// marked modified. Returns true when the range changed (the views must then
+// be updated); false for the same range or when the user cancelled.
+bool ChangeFrequencyRange(CCadrelDoc& doc, int index, MessageService& messages);
 
 }  // namespace tq940

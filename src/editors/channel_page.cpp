@@ -1,0 +1,324 @@
+#include "editors/channel_page.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QScrollBar>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <new>
+
+#include "app/ctrl_ids.h"
+#include "codeplug/tones.h"
+#include "editors/frequency_cell_edit.h"
+#include "grid/cell_editors.h"
+#include "grid/grid_ctrl.h"
+#include "lang/language.h"
+#include "lang/text_keys.h"
+
+namespace tq940::gui {
+namespace {
+
+namespace ids = rid::channel_page;
+using grid::CELL_READ_ONLY;
+
+// The layout's sizes at the reference font; a larger desktop font or a
+// language with longer texts makes columns and rows grow to fit.
+constexpr int kColumnWidths[ChannelPage::kColumns] = {40, 70, 75, 70, 75, 45, 45, 45, 60, 70, 70, 45, 65, 65, 50};
+constexpr int kHeaderHeight = 28;
+constexpr int kRowHeight = 21;
+
+bool WrapsTitle(int column) { return (column >= 1 && column <= 4) || column == 13; }
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+QStringList ToList(const std::vector<std::string>& v) {
+  QStringList list;
+  list.reserve(static_cast<qsizetype>(v.size()));
+  for (const std::string& s : v) list << Q(s);
+  return list;
+}
+
+}  // namespace
+
+ChannelPage::ChannelPage(CCadrelDoc& doc, const Language& lang, MessageService& messages, QWidget* parent)
+    : CFormPage(kChannelPageNumber, parent), doc_(doc), lang_(lang), messages_(messages) {
+  modelLabel_ = new QLabel(QStringLiteral("Model"), this);
+  SetCtrlId(modelLabel_, ids::kModelLabel);
+  modelName_ = new QLabel(QStringLiteral("TQ940"), this);
+  SetCtrlId(modelName_, ids::kModelName);
+  rangeLabel_ = new QLabel(QStringLiteral("Frequency Range"), this);
+  SetCtrlId(rangeLabel_, ids::kRangeLabel);
+  rangeList_ = new QComboBox(this);
+  SetCtrlId(rangeList_, ids::kRangeList);
+  rangeLabel_->setBuddy(rangeList_);
+  QFont bold = modelName_->font();
+  bold.setBold(true);
+  modelName_->setFont(bold);
+
+  grid_ = new grid::CGridCtrl(this);
+  SetCtrlId(grid_, ids::kGrid);
+  grid_->owner = [this](const grid::GridNotify& n) { return OnGridNotify(n); };
+
+  auto* top = new QHBoxLayout;
+  top->addWidget(modelLabel_);
+  top->addWidget(modelName_);
+  top->addSpacing(24);
+  top->addWidget(rangeLabel_);
+  top->addWidget(rangeList_);
+  top->addStretch(1);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(top);
+  layout->addWidget(grid_, 1, Qt::AlignLeft);
+
+  // The editors float over the grid, outside the layout, hidden until a
+  // cell asks for one. Their owner is the page, whose focus goes to the
+  // grid: handing the focus back ends the edit and leaves the keyboard in
+  // the grid.
+  frequencyEdit_ = new FrequencyCellEdit(this);
+  SetCtrlId(frequencyEdit_, ids::kFrequencyEditor);
+  rxToneList_ = new grid::CCellCombo(this);
+  SetCtrlId(rxToneList_, ids::kRxToneEditor);
+  txToneList_ = new grid::CCellCombo(this);
+  SetCtrlId(txToneList_, ids::kTxToneEditor);
+  twoValueList_ = new grid::CCellDropList(this);
+  SetCtrlId(twoValueList_, ids::kTwoValueEditor);
+  nameEdit_ = new grid::CCellEdit(this);
+  SetCtrlId(nameEdit_, ids::kNameEditor);
+  for (QWidget* editor : {static_cast<QWidget*>(rxToneList_), static_cast<QWidget*>(txToneList_)}) {
+    editor->setVisible(false);
+    editor->setEnabled(false);
+  }
+  setFocusProxy(grid_);
+
+  connect(frequencyEdit_, &FrequencyCellEdit::focusLost, this, &ChannelPage::CommitEdit);
+  connect(nameEdit_, &grid::CCellEdit::focusLost, this, &ChannelPage::CommitEdit);
+  connect(rxToneList_, &grid::CCellCombo::focusLost, this, &ChannelPage::CommitEdit);
+  connect(txToneList_, &grid::CCellCombo::focusLost, this, &ChannelPage::CommitEdit);
+  connect(twoValueList_, &grid::CCellDropList::focusLost, this, &ChannelPage::CommitEdit);
+  // Choosing a tone only closes the list; the loss of focus stores it.
+  connect(rxToneList_, &QComboBox::activated, this, [this] { rxToneList_->Hide(); });
+  connect(txToneList_, &QComboBox::activated, this, [this] { txToneList_->Hide(); });
+  connect(twoValueList_, &QComboBox::activated, this, &ChannelPage::OnTwoValueChosen);
+  connect(rangeList_, &QComboBox::activated, this, &ChannelPage::OnRangeChosen);
+}
+
+// --- filling ---------------------------------------------------------------------------
+
+void ChannelPage::Refresh() {
+  ++refreshCount_;
+  // An edit still open is committed first, unless the document under it
+  // has been replaced (then it is dropped with the old document).
+  if (IsEditing()) CommitEdit();
+  TranslateDialog(this, kChannelPageNumber, lang_);
+
+  const QStringList ranges = ToList(FrequencyRangeNames(lang_.Settings()));
+  QStringList shown;
+  for (int i = 0; i < rangeList_->count(); ++i) shown << rangeList_->itemText(i);
+  if (shown != ranges) {
+    rangeList_->clear();
+    rangeList_->addItems(ranges);
+  }
+  rangeList_->setCurrentIndex(doc_.GetRangeIndex() < ranges.size() ? doc_.GetRangeIndex() : -1);
+
+  FillGrid();
+
+  const QString off = Q(lang_.GetText(key::kOff));
+  if (off != toneOffText_ || rxToneList_->count() != kToneCount) {
+    const QStringList tones = ToList(ToneList(off.toStdString()));
+    rxToneList_->Fill(tones);
+    txToneList_->Fill(tones);
+    toneOffText_ = off;
+  }
+}
+
+void ChannelPage::FillGrid() {
+  try {
+    if (grid_->TotalRows() != kRows) {
+      grid_->SetTotalRows(kRows);
+      grid_->SetTotalColumns(kColumns);
+      grid_->SetHeaderRows(1);
+      grid_->SetHeaderColumns(1);
+      grid_->AllowResize(false, false);
+      grid_->ClearSelection();
+      grid_->SetSelectable(false);
+    }
+  } catch (const std::bad_alloc&) {
+    QMessageBox::critical(this, QString(), QStringLiteral("Out of memory."));
+    return;
+  }
+  const ChannelTexts texts = ChannelTexts::From(lang_);
+  const auto titles = ChannelColumnTitles(lang_);
+  grid_->EnableRedraw(false);
+  FitSizes(texts, titles);
+  for (int c = 0; c < kColumns; ++c) {
+    grid_->SetCellText(0, c, Q(titles[static_cast<std::size_t>(c)]));
+    grid_->SetCellFormat(0, c, WrapsTitle(c) ? grid::kFormatWrapped : grid::kFormatCentred);
+  }
+  for (int n = 1; n <= kChannelCount; ++n) {
+    grid_->SetCellText(n, 0, QString::number(n));
+    grid_->SetCellFormat(n, 0, grid::kFormatCentred);
+    for (int c = 1; c < kColumns; ++c) grid_->SetCellFormat(n, c, grid::kFormatCentred);
+    FillRow(n, texts);
+  }
+  grid_->EnableRedraw(true, true);
+}
+
+void ChannelPage::FitSizes(const ChannelTexts& texts, const std::array<std::string, kChannelColumns>& titles) {
+  const QFontMetrics fm(grid_->GridFont());
+  const int pad = 2 * grid_->Margin() + 4;  // margins, focus frame, grid line
+  auto width = [&](const QString& s) { return fm.horizontalAdvance(s) + pad; };
+  QStringList values[kColumns];
+  values[0] << QStringLiteral("128");
+  values[1] << QStringLiteral("000.00000");
+  values[3] = values[1];
+  values[2] << Q(texts.off) << QStringLiteral("D000N") << QStringLiteral("000.0");
+  values[4] = values[2];
+  for (int c = 5; c <= 13; ++c)
+    for (const std::string& s : TwoValueTexts(texts, c)) values[c] << Q(s);
+  values[14] << QStringLiteral("WWWWW");
+
+  int header = std::max(kHeaderHeight, fm.height() + 6);
+  for (int c = 0; c < kColumns; ++c) {
+    const QString title = Q(titles[static_cast<std::size_t>(c)]);
+    int need = kColumnWidths[c];
+    for (const QString& v : values[c]) need = std::max(need, width(v));
+    if (WrapsTitle(c)) {
+      // Wrapped titles need room for their longest word.
+      for (const QString& word : title.split(u' ', Qt::SkipEmptyParts)) need = std::max(need, width(word));
+      const QRect r = fm.boundingRect(QRect(0, 0, need - pad, 1000), Qt::AlignHCenter | Qt::TextWordWrap, title);
+      header = std::max(header, r.height() + 6);
+    } else {
+      need = std::max(need, width(title));
+    }
+    grid_->SetColumnWidth(c, need);
+  }
+  grid_->SetRowHeight(0, header);
+  const int row = std::max(kRowHeight, fm.height() + 8);
+  for (int n = 1; n < kRows; ++n) grid_->SetRowHeight(n, row);
+  // The grid is as wide as its columns and a vertical scroll bar.
+  const int frame = 2 * grid_->frameWidth();
+  const int bar = grid_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid_);
+  grid_->setFixedWidth(grid_->TotalWidth() + frame + bar);
+}
+
+void ChannelPage::FillRow(int n, const ChannelTexts& texts) {
+  const ChannelRow row = ChannelRowOf(doc_, n, texts);
+  const QColor grey = palette().color(QPalette::Disabled, QPalette::Text);
+  for (int c = 1; c < kColumns; ++c) {
+    const unsigned state = grid_->CellState(n, c);
+    if (row.editable[static_cast<std::size_t>(c)]) {
+      grid_->SetCellState(n, c, state & ~CELL_READ_ONLY);
+      grid_->SetCellTextColour(n, c, grid::COLOUR_DEFAULT);
+    } else {
+      grid_->SetCellState(n, c, state | CELL_READ_ONLY);
+      grid_->SetCellTextColour(n, c, grey);
+    }
+  }
+  if (!doc_.IsChannelEmpty(n)) HideEditors();
+  for (int c = 1; c < kColumns; ++c) grid_->SetCellText(n, c, Q(row.texts[static_cast<std::size_t>(c)]));
+  grid_->RepaintRow(n);
+}
+
+void ChannelPage::HideEditors() {
+  frequencyEdit_->Hide();
+  rxToneList_->Hide();
+  txToneList_->Hide();
+  twoValueList_->Hide();
+  nameEdit_->Hide();
+}
+
+// --- editing ------------------------------------------------------------------------------------
+
+long ChannelPage::OnGridNotify(const grid::GridNotify& n) {
+  if (n.code != grid::GRID_EDIT_REQUEST) return 0;
+  if (IsEditing()) CommitEdit();
+  const int r = n.item.row, c = n.item.col;
+  if (r < 1 || r > kChannelCount || c < 1 || c >= kColumns) return 0;
+  const QRect rect(mapFromGlobal(n.cellRect.topLeft()), n.cellRect.size());
+  // The editor covers the cell up to its grid lines.
+  const int left = rect.left(), top = rect.top(), right = rect.right(), bottom = rect.bottom();
+  editRow_ = r;
+  editColumn_ = c;
+  editSnapshot_ = doc_.image();
+  grid_->editInProgress = true;
+  const QString text = n.item.text;
+  if (c == 1 || c == 3) {
+    frequencyEdit_->Show(left, top, right, bottom, text);
+  } else if (c == 2) {
+    rxToneList_->Show(left, top, right, bottom, text);
+  } else if (c == 4) {
+    txToneList_->Show(left, top, right, bottom, text);
+  } else if (c <= 13) {
+    const auto entries = TwoValueTexts(ChannelTexts::From(lang_), c);
+    twoValueList_->Fill({Q(entries[0]), Q(entries[1])});
+    twoValueList_->Show(left, top, right, bottom, text);
+  } else {
+    nameEdit_->Show(left, top, right, bottom, text);
+  }
+  return 0;
+}
+
+bool ChannelPage::EndSession() {
+  if (!IsEditing()) return false;
+  grid_->editInProgress = false;
+  const bool sameDocument = doc_.image() == editSnapshot_;
+  return sameDocument;
+}
+
+void ChannelPage::CommitEdit() {
+  if (!IsEditing()) return;
+  const int r = editRow_, c = editColumn_;
+  const bool commit = EndSession();
+  editRow_ = editColumn_ = -1;
+  if (commit) {
+    if (c == 1 || c == 3) {
+      CommitFrequency(doc_, r, c, frequencyEdit_->text().toStdString());
+    } else if (c == 2 || c == 4) {
+      CommitTone(doc_, r, c, (c == 2 ? rxToneList_ : txToneList_)->currentIndex());
+    } else if (c == 14) {
+      CommitName(doc_, r, nameEdit_->text().toStdString());
+    }
+    // Two-value lists store on their selection; losing the focus only closes them.
+  }
+  HideEditors();
+  if (commit) {
+    FillRow(r, ChannelTexts::From(lang_));
+    if (c == 1) emit channelsChanged();
+  }
+  grid_->RepaintRow(r);
+}
+
+void ChannelPage::OnTwoValueChosen(int index) {
+  if (!IsEditing() || editColumn_ < 5 || editColumn_ > 13) return;
+  const int r = editRow_, c = editColumn_;
+  const bool commit = EndSession();
+  editRow_ = editColumn_ = -1;
+  // Choosing the entry the cell already shows changes nothing.
+  if (commit && index >= 0 && index != grid::inplace::FindPrefix(twoValueList_, twoValueList_->RememberedText())) {
+    CommitTwoValue(doc_, r, c, index);
+    FillRow(r, ChannelTexts::From(lang_));
+  }
+  twoValueList_->Hide();
+  grid_->RepaintRow(r);
+}
+
+void ChannelPage::FinishEdit() {
+  if (IsEditing()) CommitEdit();
+}
+
+void ChannelPage::OnRangeChosen(int index) {
+  if (!ChangeFrequencyRange(doc_, index, messages_)) {
+    rangeList_->setCurrentIndex(doc_.GetRangeIndex() < rangeList_->count() ? doc_.GetRangeIndex() : -1);
+    return;
+  }
+  const int before = refreshCount_;
+  if (updateAllViews) updateAllViews();
+  if (refreshCount_ == before) Refresh();
+}
+
+}  // namespace tq940::gui
