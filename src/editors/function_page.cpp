@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <algorithm>
+#include <functional>
 
 #include "app/ctrl_ids.h"
 #include "codeplug/document.h"
@@ -196,8 +197,8 @@ void FunctionPage::BuildFrequencyGroup(int column) {
   using Set = void (CCadrelDoc::*)(int, int);
   auto list = [&](int labelId, const char* caption, int listId, std::function<std::vector<std::string>()> entries,
                   Get get, Set set) {
-    AddList(g, labelId, caption, listId, std::move(entries), [this, get] { return (doc_.*get)(0); },
-            [this, set](int v) { (doc_.*set)(0, v); });
+    AddList(g, labelId, caption, listId, std::move(entries), std::bind_front(get, &doc_, 0),
+            std::bind_front(set, &doc_, 0));
   };
   list(fp::kRxToneLabel, "CTC/DCS解码", fp::kRxTone, tones, &CCadrelDoc::GetRxTone, &CCadrelDoc::SetRxTone);
   list(fp::kTxToneLabel, "CTC/DCS编码", fp::kTxTone, tones, &CCadrelDoc::GetTxTone, &CCadrelDoc::SetTxTone);
@@ -226,8 +227,8 @@ using GeneralSet = void (CCadrelDoc::*)(int);
 }  // namespace
 
 void FunctionPage::BuildScanAndKeyGroups(int column) {
-  auto get = [this](GeneralGet g) { return [this, g] { return (doc_.*g)(); }; };
-  auto set = [this](GeneralSet s) { return [this, s](int v) { (doc_.*s)(v); }; };
+  auto get = [this](GeneralGet g) { return std::bind_front(g, &doc_); };
+  auto set = [this](GeneralSet s) { return std::bind_front(s, &doc_); };
 
   QGroupBox* scan = AddGroup(column, fp::kScanGroup, "扫描信息");
   AddCheck(scan, NextRow(scan), 1, fp::kPriorityScan, "优先信道扫描", get(&CCadrelDoc::GetPriorityScan),
@@ -266,8 +267,8 @@ void FunctionPage::BuildScanAndKeyGroups(int column) {
 }
 
 void FunctionPage::BuildMessageAndOtherGroups(int column) {
-  auto get = [this](GeneralGet g) { return [this, g] { return (doc_.*g)(); }; };
-  auto set = [this](GeneralSet s) { return [this, s](int v) { (doc_.*s)(v); }; };
+  auto get = [this](GeneralGet g) { return std::bind_front(g, &doc_); };
+  auto set = [this](GeneralSet s) { return std::bind_front(s, &doc_); };
   auto offThen = [this](int last) { return [this, last] { return OffThenNumbers(lang_.GetText(key::kOff), last); }; };
 
   QGroupBox* msg = AddGroup(column, 0, "MSG");
