@@ -1,6 +1,7 @@
 #include "grid/grid_ctrl.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -703,8 +704,29 @@ void CGridCtrl::mouseReleaseEvent(QMouseEvent* e) {
   if (Valid(leftClickCell_.row, leftClickCell_.col)) emit Clicked(gui::CtrlId(this));
 }
 
+void CGridCtrl::focusInEvent(QFocusEvent* e) {
+  QAbstractScrollArea::focusInEvent(e);
+  // Reached with the keyboard: give the keys a cell to start from.
+  if (e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason) FocusFirstCell();
+}
+
+bool CGridCtrl::FocusFirstCell() {
+  if (Valid(focus_.row, focus_.col) || HeaderRows() >= TotalRows() || HeaderColumns() >= TotalColumns()) return false;
+  MoveFocusTo(HeaderRows(), HeaderColumns());
+  EnsureCellVisible(HeaderRows(), HeaderColumns());
+  return true;
+}
+
 void CGridCtrl::keyPressEvent(QKeyEvent* e) {
-  if (!Valid(focus_.row, focus_.col)) return QAbstractScrollArea::keyPressEvent(e);
+  if (!Valid(focus_.row, focus_.col)) {
+    // Without a focus cell the first moving key or Enter only sets one.
+    static const int kStarters[] = {Qt::Key_Left, Qt::Key_Right,  Qt::Key_Up,   Qt::Key_Down,
+                                    Qt::Key_Tab,  Qt::Key_Backtab, Qt::Key_Home, Qt::Key_End,
+                                    Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Return, Qt::Key_Enter};
+    if (std::find(std::begin(kStarters), std::end(kStarters), e->key()) != std::end(kStarters) && FocusFirstCell())
+      return;
+    return QAbstractScrollArea::keyPressEvent(e);
+  }
   const bool shift = e->modifiers() & Qt::ShiftModifier;
   NavKey key;
   switch (e->key()) {

@@ -240,6 +240,7 @@ class CGridCtrl : public QAbstractScrollArea {
   void mouseReleaseEvent(QMouseEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
   void wheelEvent(QWheelEvent* e) override;
   void changeEvent(QEvent* e) override;
 
@@ -263,6 +264,8 @@ class CGridCtrl : public QAbstractScrollArea {
   static quint32 Key(CellId c) { return static_cast<quint32>(c.row) * 65536u + static_cast<quint32>(c.col); }
   // Divider tracking.
   void ShowTrackingLine(const QPoint& p);
+  // Makes the first normal cell the focus cell when there is none.
+  bool FocusFirstCell();
 
   GridGeometry geometry_;
   std::vector<std::vector<GridCell*>> cells_;  // [row][column]
