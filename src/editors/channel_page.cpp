@@ -72,6 +72,7 @@ ChannelPage::ChannelPage(CCadrelDoc& doc, const Language& lang, MessageService& 
   top->addWidget(rangeList_);
   top->addStretch(1);
   auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(4, 6, 4, 4);
   layout->addLayout(top);
   layout->addWidget(grid_, 1, Qt::AlignLeft);
 
@@ -170,7 +171,7 @@ void ChannelPage::FillGrid() {
 
 void ChannelPage::FitSizes(const ChannelTexts& texts, const std::array<std::string, kChannelColumns>& titles) {
   const QFontMetrics fm(grid_->GridFont());
-  const int pad = 2 * grid_->Margin() + 4;  // margins, focus frame, grid line
+  const int pad = 2 * grid_->Margin() + 3;  // margins, focus frame, grid line
   auto width = [&](const QString& s) { return fm.horizontalAdvance(s) + pad; };
   QStringList values[kColumns];
   values[0] << QStringLiteral("128");
@@ -203,7 +204,8 @@ void ChannelPage::FitSizes(const ChannelTexts& texts, const std::array<std::stri
   // The grid is as wide as its columns and a vertical scroll bar.
   const int frame = 2 * grid_->frameWidth();
   const int bar = grid_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid_);
-  grid_->setFixedWidth(grid_->TotalWidth() + frame + bar);
+  const int gridWidth = grid_->TotalWidth() + frame + bar;
+  if (grid_->minimumWidth() != gridWidth || grid_->maximumWidth() != gridWidth) grid_->setFixedWidth(gridWidth);
 }
 
 void ChannelPage::FillRow(int n, const ChannelTexts& texts) {
