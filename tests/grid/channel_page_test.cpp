@@ -314,7 +314,6 @@ class ChannelPageTest : public QObject {
   }
 
   void headerTitlesComeFromTheLanguage() {
-    folder->Write("english.lang", test::ShippedFile("english.lang") + "\n");
     std::string text = test::ShippedFile("english.lang");
     const auto at = text.find("IDS_ChText5=");
     text.erase(at, text.find('\n', at) - at + 1);
