@@ -153,20 +153,18 @@ void CMainFrame::UpdateNumLock() {
 }
 
 void CMainFrame::ConnectCommands() {
-  auto on = [this](int id, void (CCadrelApp::*fn)()) {
-    connect(Action(id), &QAction::triggered, this, [this, fn] { (app_.*fn)(); });
+  using Handler = void (CCadrelApp::*)();
+  const std::pair<int, Handler> handlers[] = {
+      {cmd::kFileNew, &CCadrelApp::OnFileNew},       {cmd::kFileOpen, &CCadrelApp::OnFileOpen},
+      {cmd::kFileSave, &CCadrelApp::OnFileSave},     {cmd::kFileSaveAs, &CCadrelApp::OnFileSaveAs},
+      {cmd::kReadData, &CCadrelApp::OnReadData},     {cmd::kWriteData, &CCadrelApp::OnWriteData},
+      {cmd::kPort, &CCadrelApp::OnPort},             {cmd::kLanguage, &CCadrelApp::OnLanguage},
+      {cmd::kNextLanguage, &CCadrelApp::OnNextLanguage}, {cmd::kHelp, &CCadrelApp::OnHelp},
+      {cmd::kAppAbout, &CCadrelApp::OnAbout},
   };
-  on(cmd::kFileNew, &CCadrelApp::OnFileNew);
-  on(cmd::kFileOpen, &CCadrelApp::OnFileOpen);
-  on(cmd::kFileSave, &CCadrelApp::OnFileSave);
-  on(cmd::kFileSaveAs, &CCadrelApp::OnFileSaveAs);
-  on(cmd::kReadData, &CCadrelApp::OnReadData);
-  on(cmd::kWriteData, &CCadrelApp::OnWriteData);
-  on(cmd::kPort, &CCadrelApp::OnPort);
-  on(cmd::kLanguage, &CCadrelApp::OnLanguage);
-  on(cmd::kNextLanguage, &CCadrelApp::OnNextLanguage);
-  on(cmd::kHelp, &CCadrelApp::OnHelp);
-  on(cmd::kAppAbout, &CCadrelApp::OnAbout);
+  CCadrelApp* app = &app_;
+  for (const auto& [id, handler] : handlers)
+    connect(Action(id), &QAction::triggered, this, [app, fn = handler] { (app->*fn)(); });
   connect(Action(cmd::kAppExit), &QAction::triggered, this, &QWidget::close);
   // Printing, the FM radio list and the test mode come with their own
   // windows; until then their items are shown disabled.

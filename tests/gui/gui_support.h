@@ -26,7 +26,7 @@ inline void IsolateUserSettings() {
   QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir);
 }
 
-// Forgets the recent files of earlier tests.
+// Forgets the recent files of earlier tests (call after IsolateUserSettings).
 inline void ClearUserSettings() { QSettings(gui::kSettingsKey, gui::kSettingsKey).clear(); }
 
 inline std::string ShippedFile(const std::string& name) {
@@ -77,6 +77,7 @@ struct RunningApp {
   std::unique_ptr<gui::CCadrelApp> app;
 
   bool Start(const std::string& dir, const QStringList& arguments = {}) {
+    IsolateUserSettings();
     ClearUserSettings();
     app = std::make_unique<gui::CCadrelApp>(dir, &messages);
     app->openHelp = [this](const QString& path) { helpRequests << path; };

@@ -178,7 +178,9 @@ class TransferTest : public QObject {
 
   void searchShowsItsDotsAndThePortInTheStatusBar() {
     Configure(3, true);  // COM3 silent, COM1 absent, the radio on COM2
-    StartSim({}, 2);
+    // The radio leaves its first wake-ups unanswered, so that the search
+    // shows for a few hundred milliseconds rather than for one poll.
+    StartSim({QStringLiteral("--wake-on"), QStringLiteral("8")}, 2);
     gui::CMainFrame& frame = *app_->app->MainFrame();
     TransferDialog dialog(*app_->app, true, &frame);
     dialog.show();
