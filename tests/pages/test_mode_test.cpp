@@ -3,6 +3,7 @@
 // scrolling ends, the selected row, debug mode with its calibration frames,
 // write all, Cancel and Enter. The simulator's frame log shows what was sent.
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -359,6 +360,34 @@ class TestModeTest : public QObject {
     if (debug) QTRY_COMPARE_WITH_TIMEOUT(Log().mid(before), QStringList{QStringLiteral("b")}, kTimeout);
     QTest::qWait(200);
     QCOMPARE(Log().mid(before), debug ? QStringList{QStringLiteral("b")} : QStringList());
+  }
+
+  // build/screenshots/test_mode_{access,calibration}_<language>.png; every
+  // caption fits its control.
+  void screenshots_data() {
+    QTest::addColumn<QString>("language");
+    QTest::newRow("english") << QStringLiteral("english");
+    QTest::newRow("chinese") << QStringLiteral("chinese");
+  }
+  void screenshots() {
+    QFETCH(QString, language);
+    app_->app->Settings().SetLanguagePath(*folder_ / (language.toStdString() + ".lang"));
+    SetCalibration({10, 20, 30, 0, 250, 255});
+    QVERIFY(QDir().mkpath(QStringLiteral(TQ940_SCREENSHOT_DIR)));
+    AccessCodeDialog access(*app_->app, app_->app->MainFrame());
+    CalibrationDialog calibration(*app_->app, app_->app->MainFrame());
+    QTest::keyClick(&calibration, Qt::Key_Down);
+    for (auto [dialog, name] : {std::pair<QDialog*, const char*>{&access, "access"}, {&calibration, "calibration"}}) {
+      dialog->show();
+      QVERIFY(QTest::qWaitForWindowExposed(dialog));
+      QVERIFY(dialog->grab().save(QStringLiteral(TQ940_SCREENSHOT_DIR "/test_mode_%1_%2.png").arg(name, language)));
+      QStringList cut;
+      for (QLabel* label : dialog->findChildren<QLabel*>())
+        if (label->isVisible() && label->width() < label->minimumSizeHint().width()) cut << label->text();
+      for (QPushButton* button : dialog->findChildren<QPushButton*>())
+        if (button->isVisible() && button->width() < button->sizeHint().width()) cut << button->text();
+      QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'|')));
+    }
   }
 
   void enterClosesWithoutSendingEvenInDebugMode() {

@@ -1,0 +1,100 @@
+#include "view/print_commands.h"
+
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include "app/cadrel_app.h"
+#include "app/main_frame.h"
+#include "editors/channel_page.h"
+#include "editors/function_page.h"
+#include "view/cadrel_view.h"
+#include "view/print_job.h"
+
+namespace tq940::gui {
+
+PrintCommands::PrintCommands(CCadrelApp& app, QWidget* window)
+    : QObject(window), app_(app), window_(window), printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+  runPrintDialog = [this](QPrinter& printer, int pageCount) {
+    QPrintDialog dialog(&printer, window_);
+    dialog.setMinMax(1, pageCount);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    return dialog.exec() == QDialog::Accepted;
+  };
+  findPages = [this] {
+    CMainFrame* frame = app_.MainFrame();
+    CCadrelView* view = frame != nullptr ? frame->View() : nullptr;
+    if (view == nullptr) return Pages{};
+    return Pages{qobject_cast<ChannelPage*>(view->ChannelPage()),
+                 qobject_cast<FunctionPage*>(view->FunctionPage())};
+  };
+  runPreview = [this](QPrinter& printer, PrintJob& job) {
+    QPrintPreviewDialog dialog(&printer, window_);
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&job](QPrinter* p) {
+      // The preview shows every page, whatever range was printed last.
+      p->setPrintRange(QPrinter::AllPages);
+      p->setFromTo(0, 0);
+      job.Print(*p);
+    });
+    if (auto* view = dialog.findChild<QPrintPreviewWidget*>()) {
+      view->setViewMode(QPrintPreviewWidget::SinglePageView);
+      view->fitInView();
+    }
+    dialog.resize(900, 700);
+    dialog.exec();
+  };
+}
+
+PrintCommands::~PrintCommands() = default;
+
+std::unique_ptr<PrintJob> PrintCommands::NewJob() {
+  const auto [channels, functions] = findPages();
+  if (channels == nullptr || functions == nullptr) return nullptr;
+  // An edit still open in a cell belongs in the printout.
+  channels->FinishEdit();
+  auto job = std::make_unique<PrintJob>(*channels->Grid(), *functions, app_.Lang());
+  job->Prepare();
+  return job;
+}
+
+void PrintCommands::OnFilePrint() {
+  std::unique_ptr<PrintJob> job = NewJob();
+  if (!job) return;
+  QPrinter& printer = *printer_;
+  printer.setPrintRange(QPrinter::AllPages);
+  printer.setFromTo(0, 0);
+  if (!runPrintDialog(printer, job->PageCount())) return;
+  if (printer.printRange() != QPrinter::PageRange) printer.setFromTo(0, 0);
+  job->Print(printer);
+}
+
+void PrintCommands::OnFilePrintDirect() {
+  // Without any printer there is nowhere to print to but a file: ask.
+  if (printer_->outputFormat() == QPrinter::NativeFormat && QPrinterInfo::availablePrinters().isEmpty()) {
+    OnFilePrint();
+    return;
+  }
+  std::unique_ptr<PrintJob> job = NewJob();
+  if (!job) return;
+  printer_->setPrintRange(QPrinter::AllPages);
+  printer_->setFromTo(0, 0);
+  job->Print(*printer_);
+}
+
+void PrintCommands::OnFilePrintPreview() {
+  std::unique_ptr<PrintJob> job = NewJob();
+  if (!job) return;
+  runPreview(*printer_, *job);
+}
+
+void PrintCommands::OnFilePrintSetup() {
+  QPageSetupDialog dialog(printer_.get(), window_);
+  dialog.exec();
+}
+
+}  // namespace tq940::gui

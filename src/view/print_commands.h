@@ -1,0 +1,54 @@
+// The File menu's print commands on the application's one printer, which
+// keeps the choices of Print Setup and of the print dialog for the run.
+#pragma once
+
+#include <QObject>
+#include <functional>
+#include <memory>
+
+class QPrinter;
+class QWidget;
+
+namespace tq940::gui {
+
+class CCadrelApp;
+class ChannelPage;
+class FunctionPage;
+class PrintJob;
+
+class PrintCommands : public QObject {
+  Q_OBJECT
+ public:
+  // window: the parent of the dialogs.
+  PrintCommands(CCadrelApp& app, QWidget* window);
+  ~PrintCommands() override;
+
+  void OnFilePrint();         // the print dialog, then the pages chosen there
+  void OnFilePrintDirect();   // the current printer without a dialog
+  void OnFilePrintPreview();  // one page at a time
+  void OnFilePrintSetup();    // paper and printer
+
+  QPrinter& Printer() { return *printer_; }
+
+  // A job over the view's pages, prepared; null before the pages exist.
+  std::unique_ptr<PrintJob> NewJob();
+
+  // The pages printed: the main view's, unless replaced.
+  struct Pages {
+    ChannelPage* channels = nullptr;
+    FunctionPage* functions = nullptr;
+  };
+  std::function<Pages()> findPages;
+
+  // The dialogs, replaceable so that tests see the request instead of a
+  // window. runPrintDialog returns false when the user cancelled.
+  std::function<bool(QPrinter&, int pageCount)> runPrintDialog;
+  std::function<void(QPrinter&, PrintJob&)> runPreview;
+
+ private:
+  CCadrelApp& app_;
+  QWidget* window_;
+  std::unique_ptr<QPrinter> printer_;
+};
+
+}  // namespace tq940::gui
