@@ -3,11 +3,16 @@
 // count, the date line, the 24 settings items on page 1 and exactly the
 // channels of each page's range. The pages are also rendered to PNG
 // (build/screenshots/print_*.png) with pdftoppm.
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
 #include <QTest>
+#include <QTimer>
 
 #include "app/main_frame.h"
 #include "editors/channel_page.h"
@@ -254,6 +259,31 @@ class PrintTest : public QObject {
     QFile::remove(pdf);
     commands.OnFilePrintDirect();
     QCOMPARE(PdfPages(pdf).size(), 3);
+  }
+
+  // The preview draws every page of the job and shows one at a time.
+  void previewShowsOnePageAtATime() {
+    UseChannels(21);
+    gui::PrintCommands commands(*app_->app, app_->app->MainFrame());
+    commands.findPages = [this] { return gui::PrintCommands::Pages{channels_, functions_}; };
+    int pages = -1;
+    int mode = -1;
+    // Runs inside the preview's own event loop, and always closes it.
+    QTimer::singleShot(0, this, [&] {
+      auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+      if (dialog == nullptr) return;
+      if (auto* view = dialog->findChild<QPrintPreviewWidget*>()) {
+        QElapsedTimer clock;
+        clock.start();
+        while (view->pageCount() == 0 && clock.elapsed() < 30000) QTest::qWait(20);
+        pages = view->pageCount();
+        mode = view->viewMode();
+      }
+      dialog->reject();
+    });
+    commands.OnFilePrintPreview();
+    QCOMPARE(pages, 2);
+    QCOMPARE(mode, int(QPrintPreviewWidget::SinglePageView));
   }
 
   // A look at the paper: pages 1 and 5 of a full table, in English and Chinese.
