@@ -16,6 +16,7 @@
 
 #include "app/cadrel_app.h"
 #include "app/commands.h"
+#include "editors/fm_radio_dialog.h"
 #include "lang/ini_file.h"
 #include "lang/language.h"
 #include "lang/text_keys.h"
@@ -163,13 +164,22 @@ void CMainFrame::ConnectCommands() {
       {cmd::kAppAbout, &CCadrelApp::OnAbout},
   };
   CCadrelApp* app = &app_;
+  // A toolbar button does not take the focus from a cell editor, so an edit
+  // still open is stored before any command runs.
   for (const auto& [id, handler] : handlers)
-    connect(Action(id), &QAction::triggered, this, [app, fn = handler] { (app->*fn)(); });
+    connect(Action(id), &QAction::triggered, this, [this, app, fn = handler] {
+      view_->FinishEdits();
+      (app->*fn)();
+    });
   connect(Action(cmd::kAppExit), &QAction::triggered, this, &QWidget::close);
-  // Printing, the FM radio list and the test mode come with their own
-  // windows; until then their items are shown disabled.
-  for (int id : {cmd::kFilePrint, cmd::kFilePrintPreview, cmd::kFilePrintSetup, cmd::kFmRadio,
-                 cmd::kTestMode})
+  connect(Action(cmd::kFmRadio), &QAction::triggered, this, [this] {
+    view_->FinishEdits();
+    FmRadioDialog dialog(app_.Document(), app_.Lang(), this);
+    dialog.exec();
+  });
+  // Printing and the test mode come with their own windows; until then
+  // their items are shown disabled.
+  for (int id : {cmd::kFilePrint, cmd::kFilePrintPreview, cmd::kFilePrintSetup, cmd::kTestMode})
     Action(id)->setEnabled(false);
 }
 
@@ -220,6 +230,7 @@ void CMainFrame::UpdateRecentFiles(const QStringList& files) {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
+  view_->FinishEdits();
   if (!app_.SaveModified()) {
     event->ignore();
     return;

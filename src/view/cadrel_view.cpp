@@ -5,6 +5,8 @@
 #include "app/cadrel_app.h"
 #include "app/ctrl_ids.h"
 #include "app/main_frame.h"
+#include "editors/channel_page.h"
+#include "editors/function_page.h"
 #include "lang/language.h"
 #include "view/form_page.h"
 
@@ -43,7 +45,15 @@ void CCadrelView::OnInitialUpdate() {
   if (functionPage_ == nullptr) {
     functionPage_ = CreateFunctionPage(app_, tabs_);
     tabs_->AddPage(functionPage_, TabCaption(app_.Lang().GetText("IDS_FUNCTION")));
+    // The function page lists the channels in use as priority channels.
+    if (auto* channels = qobject_cast<gui::ChannelPage*>(channelPage_))
+      if (auto* functions = qobject_cast<gui::FunctionPage*>(functionPage_))
+        connect(channels, &gui::ChannelPage::channelsChanged, functions, &gui::FunctionPage::RefreshPriorityChannels);
   }
+}
+
+void CCadrelView::FinishEdits() {
+  if (auto* channels = qobject_cast<gui::ChannelPage*>(channelPage_)) channels->FinishEdit();
 }
 
 void CCadrelView::OnUpdate() {

@@ -40,6 +40,9 @@ class CCadrelView : public QWidget {
   CPageTabCtrl* TabCtrl() const { return tabs_; }
   CFormPage* ChannelPage() const { return channelPage_; }
   CFormPage* FunctionPage() const { return functionPage_; }
+  // Stores a cell edit still open on the channel page: toolbar buttons and
+  // closing the window do not take the focus from the editor.
+  void FinishEdits();
 
   // "     " + text + "     ", the caption of a tab.
   static QString TabCaption(const std::string& text);

@@ -1,6 +1,9 @@
 #include "view/form_page.h"
 
+#include "app/cadrel_app.h"
 #include "app/ctrl_ids.h"
+#include "editors/channel_page.h"
+#include "editors/function_page.h"
 
 namespace tq940::gui {
 
@@ -8,15 +11,16 @@ CFormPage::CFormPage(int dialogNumber, QWidget* parent) : QWidget(parent) {
   SetDialogNumber(this, dialogNumber);
 }
 
-// Empty pages until the channel and function editors take their place.
-CFormPage* CreateChannelPage(CCadrelApp&, QWidget* parent) {
-  auto* page = new CFormPage(kChannelPageNumber, parent);
+CFormPage* CreateChannelPage(CCadrelApp& app, QWidget* parent) {
+  auto* page = new ChannelPage(app.Document(), app.Lang(), app.Messages(), parent);
+  // A change of frequency range rewrites the whole image.
+  page->updateAllViews = [&app] { app.RefreshViews(); };
   page->Refresh();
   return page;
 }
 
-CFormPage* CreateFunctionPage(CCadrelApp&, QWidget* parent) {
-  auto* page = new CFormPage(kFunctionPageNumber, parent);
+CFormPage* CreateFunctionPage(CCadrelApp& app, QWidget* parent) {
+  auto* page = new FunctionPage(app.Document(), app.Lang(), parent);
   page->Refresh();
   return page;
 }
