@@ -79,7 +79,8 @@ class Screenshots : public QObject {
     AppFolder folder;
     const std::string radio = folder / "radio-link";
     folder.Write("setting.ini", "[setup]\nlanguage=" + language.toStdString() +
-                                    "\ncom=1\nsearchcom=0\n[ModelInfo]\ndata0=136174\n" +
+                                    "\ncom=1\nsearchcom=0\n[ModelInfo]\nFreq0=136-174MHz\ndata0=136174\n"
+                                    "Freq1=400-470MHz\ndata1=400470\n" +
                                     PortsSection(folder.path(), {{1, radio}}));
     RunningApp app;
     QVERIFY(app.Start(folder.path()));
