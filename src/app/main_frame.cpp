@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include "app/access_code_dialog.h"
 #include "app/cadrel_app.h"
 #include "app/commands.h"
 #include "editors/fm_radio_dialog.h"
@@ -22,6 +23,7 @@
 #include "lang/text_keys.h"
 #include "link/port_map.h"
 #include "view/cadrel_view.h"
+#include "view/print_commands.h"
 
 namespace tq940::gui {
 namespace {
@@ -177,10 +179,23 @@ void CMainFrame::ConnectCommands() {
     FmRadioDialog dialog(app_.Document(), app_.Lang(), this);
     dialog.exec();
   });
-  // Printing and the test mode come with their own windows; until then
-  // their items are shown disabled.
-  for (int id : {cmd::kFilePrint, cmd::kFilePrintPreview, cmd::kFilePrintSetup, cmd::kTestMode})
-    Action(id)->setEnabled(false);
+  connect(Action(cmd::kTestMode), &QAction::triggered, this, [this] {
+    view_->FinishEdits();
+    AccessCodeDialog dialog(app_, this);
+    dialog.exec();
+  });
+  printing_ = new PrintCommands(app_, this);
+  using PrintHandler = void (PrintCommands::*)();
+  const std::pair<int, PrintHandler> printHandlers[] = {
+      {cmd::kFilePrint, &PrintCommands::OnFilePrint},
+      {cmd::kFilePrintPreview, &PrintCommands::OnFilePrintPreview},
+      {cmd::kFilePrintSetup, &PrintCommands::OnFilePrintSetup},
+  };
+  for (const auto& [id, handler] : printHandlers)
+    connect(Action(id), &QAction::triggered, this, [this, fn = handler] {
+      view_->FinishEdits();
+      (printing_->*fn)();
+    });
 }
 
 QMenu* CMainFrame::TopMenu(int position) const { return menus_.value(position); }

@@ -18,6 +18,7 @@ namespace tq940::gui {
 
 class CCadrelApp;
 class CCadrelView;
+class PrintCommands;
 
 class CMainFrame : public QMainWindow {
   Q_OBJECT
@@ -29,6 +30,8 @@ class CMainFrame : public QMainWindow {
   ~CMainFrame() override;
 
   CCadrelView* View() const { return view_; }
+  // Print, direct print, preview and print setup on the window's printer.
+  PrintCommands* Printing() const { return printing_; }
   // The action of a command id, null when there is none.
   QAction* Action(int commandId) const { return actions_.value(commandId); }
   // The drop-down menus by position: File, Program, Settings, Help.
@@ -63,6 +66,7 @@ class CMainFrame : public QMainWindow {
   QLabel* numLockPane_ = nullptr;
   QString numLockLed_;  // brightness file of the keyboard's Num Lock LED
   QTimer* numLockTimer_ = nullptr;
+  PrintCommands* printing_ = nullptr;
 };
 
 }  // namespace tq940::gui
