@@ -3,6 +3,7 @@
 // count, the date line, the 24 settings items on page 1 and exactly the
 // channels of each page's range. The pages are also rendered to PNG
 // (build/screenshots/print_*.png) with pdftoppm.
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -18,6 +19,7 @@
 #include "editors/channel_page.h"
 #include "editors/function_page.h"
 #include "grid/grid_ctrl.h"
+#include "lang/text_keys.h"
 #include "gui_support.h"
 #include "view/print_commands.h"
 #include "view/print_job.h"
@@ -284,6 +286,23 @@ class PrintTest : public QObject {
     commands.OnFilePrintPreview();
     QCOMPARE(pages, 2);
     QCOMPARE(mode, int(QPrintPreviewWidget::SinglePageView));
+  }
+
+  // File > Print Preview goes to the main view's pages.
+  void previewCommandPrintsTheMainViewsPages() {
+    gui::CMainFrame& frame = *app_->app->MainFrame();
+    for (int id : {cmd::kFilePrint, cmd::kFilePrintPreview, cmd::kFilePrintSetup})
+      QVERIFY(frame.Action(id)->isEnabled());
+    gui::PrintCommands& commands = *frame.Printing();
+    int pages = -1;
+    commands.runPreview = [&](QPrinter&, PrintJob& job) { pages = job.PageCount(); };
+    // 25 used channels in the application's own document and view.
+    CCadrelDoc& doc = Doc();
+    const std::string frequency = QString::number(doc.LowerLimit() / 100000.0 + 1.0, 'f', 5).toStdString();
+    for (int row = 1; row <= 25; ++row) doc.SetFrequencyText(row, FreqKind::Receive, frequency);
+    app_->app->RefreshViews();
+    frame.Action(cmd::kFilePrintPreview)->trigger();
+    QCOMPARE(pages, 2);
   }
 
   // A look at the paper: pages 1 and 5 of a full table, in English and Chinese.

@@ -2,6 +2,7 @@
 // with its messages, the scroll bars that wrap and commit only when
 // scrolling ends, the selected row, debug mode with its calibration frames,
 // write all, Cancel and Enter. The simulator's frame log shows what was sent.
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QTimer>
 
 #include "app/access_code_dialog.h"
 #include "app/calibration_dialog.h"
@@ -89,6 +91,23 @@ class TestModeTest : public QObject {
     app_.reset();
     sim_.reset();
     folder_.reset();
+  }
+
+  // Program > Test mode (Ctrl+T) opens the access-code dialog, modal.
+  void testModeCommandOpensTheAccessCodeDialog() {
+    gui::CMainFrame& frame = *app_->app->MainFrame();
+    QAction* action = frame.Action(cmd::kTestMode);
+    QVERIFY(action->isEnabled());
+    QCOMPARE(action->shortcut(), QKeySequence(QStringLiteral("Ctrl+T")));
+    QString opened;
+    QTimer::singleShot(0, this, [&] {
+      if (auto* dialog = qobject_cast<AccessCodeDialog*>(QApplication::activeModalWidget())) {
+        opened = dialog->windowTitle();
+        dialog->reject();
+      }
+    });
+    action->trigger();
+    QCOMPARE(opened, QStringLiteral("Test Mode"));
   }
 
   void wrongCodeShowsItsMessage_data() {
