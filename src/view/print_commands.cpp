@@ -17,7 +17,7 @@
 namespace tq940::gui {
 
 PrintCommands::PrintCommands(CCadrelApp& app, QWidget* window)
-    : QObject(window), app_(app), window_(window), printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+    : QObject(window), app_(app), window_(window) {
   runPrintDialog = [this](QPrinter& printer, int pageCount) {
     QPrintDialog dialog(&printer, window_);
     dialog.setMinMax(1, pageCount);
@@ -52,6 +52,11 @@ PrintCommands::PrintCommands(CCadrelApp& app, QWidget* window)
 
 PrintCommands::~PrintCommands() = default;
 
+QPrinter& PrintCommands::Printer() {
+  if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  return *printer_;
+}
+
 std::unique_ptr<PrintJob> PrintCommands::NewJob() {
   const auto [channels, functions] = findPages();
   if (channels == nullptr || functions == nullptr) return nullptr;
@@ -65,7 +70,7 @@ std::unique_ptr<PrintJob> PrintCommands::NewJob() {
 void PrintCommands::OnFilePrint() {
   std::unique_ptr<PrintJob> job = NewJob();
   if (!job) return;
-  QPrinter& printer = *printer_;
+  QPrinter& printer = Printer();
   printer.setPrintRange(QPrinter::AllPages);
   printer.setFromTo(0, 0);
   if (!runPrintDialog(printer, job->PageCount())) return;
@@ -75,25 +80,26 @@ void PrintCommands::OnFilePrint() {
 
 void PrintCommands::OnFilePrintDirect() {
   // Without any printer there is nowhere to print to but a file: ask.
-  if (printer_->outputFormat() == QPrinter::NativeFormat && QPrinterInfo::availablePrinters().isEmpty()) {
+  QPrinter& printer = Printer();
+  if (printer.outputFormat() == QPrinter::NativeFormat && QPrinterInfo::availablePrinters().isEmpty()) {
     OnFilePrint();
     return;
   }
   std::unique_ptr<PrintJob> job = NewJob();
   if (!job) return;
-  printer_->setPrintRange(QPrinter::AllPages);
-  printer_->setFromTo(0, 0);
-  job->Print(*printer_);
+  printer.setPrintRange(QPrinter::AllPages);
+  printer.setFromTo(0, 0);
+  job->Print(printer);
 }
 
 void PrintCommands::OnFilePrintPreview() {
   std::unique_ptr<PrintJob> job = NewJob();
   if (!job) return;
-  runPreview(*printer_, *job);
+  runPreview(Printer(), *job);
 }
 
 void PrintCommands::OnFilePrintSetup() {
-  QPageSetupDialog dialog(printer_.get(), window_);
+  QPageSetupDialog dialog(&Printer(), window_);
   dialog.exec();
 }
 

@@ -28,7 +28,9 @@ class PrintCommands : public QObject {
   void OnFilePrintPreview();  // one page at a time
   void OnFilePrintSetup();    // paper and printer
 
-  QPrinter& Printer() { return *printer_; }
+  // Created on first use: asking the print system for its default printer
+  // costs time the start-up need not spend.
+  QPrinter& Printer();
 
   // A job over the view's pages, prepared; null before the pages exist.
   std::unique_ptr<PrintJob> NewJob();

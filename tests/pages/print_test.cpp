@@ -320,7 +320,7 @@ class PrintTest : public QObject {
     const QString pdf = PrintToPdf(job, QStringLiteral("render"));
     const QString prefix = QStringLiteral(TQ940_SCREENSHOT_DIR "/print_%1").arg(language);
     QProcess p;
-    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("80"), QStringLiteral("-png"), pdf, prefix});
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-png"), pdf, prefix});
     QVERIFY(p.waitForFinished(60000));
     QCOMPARE(p.exitCode(), 0);
     QVERIFY(QFile::exists(prefix + QStringLiteral("-1.png")));
