@@ -9,7 +9,9 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
+
 #include <algorithm>
+#include <initializer_list>
 #include <new>
 
 #include "app/ctrl_ids.h"
@@ -106,6 +108,14 @@ ChannelPage::ChannelPage(CCadrelDoc& doc, const Language& lang, MessageService& 
   connect(txToneList_, &QComboBox::activated, this, [this] { txToneList_->Hide(); });
   connect(twoValueList_, &QComboBox::activated, this, &ChannelPage::OnTwoValueChosen);
   connect(rangeList_, &QComboBox::activated, this, &ChannelPage::OnRangeChosen);
+}
+
+// The editors lose the focus while the page's QWidget part destroys them;
+// their commits must not reach a page that is no longer a ChannelPage.
+ChannelPage::~ChannelPage() {
+  for (QObject* editor : std::initializer_list<QObject*>{frequencyEdit_, nameEdit_, rxToneList_, txToneList_,
+                                                         twoValueList_, rangeList_})
+    if (editor) editor->disconnect(this);
 }
 
 // --- filling ---------------------------------------------------------------------------

@@ -39,6 +39,7 @@ class ChannelPage : public CFormPage {
   static constexpr int kColumns = kChannelColumns;
 
   ChannelPage(CCadrelDoc& doc, const Language& lang, MessageService& messages, QWidget* parent);
+  ~ChannelPage() override;
 
   // Captions, the range list, all 128 rows and the tone lists, from the
   // image and the current language file.

@@ -159,6 +159,13 @@ FmRadioDialog::FmRadioDialog(CCadrelDoc& doc, const Language& lang, QWidget* par
   });
 }
 
+// The cell list loses the focus while the QDialog part destroys it; its
+// commit must not reach a dialog that is no longer an FmRadioDialog.
+FmRadioDialog::~FmRadioDialog() {
+  if (cellList_) cellList_->disconnect(this);
+  if (currentList_) currentList_->disconnect(this);
+}
+
 void FmRadioDialog::RefreshCell(int n) {
   grid::CellItem item;
   item.row = n;

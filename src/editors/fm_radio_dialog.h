@@ -31,6 +31,7 @@ class FmRadioDialog : public QDialog {
  public:
   static constexpr int kRows = 33;  // row 0 holds the titles
   FmRadioDialog(CCadrelDoc& doc, const Language& lang, QWidget* parent);
+  ~FmRadioDialog() override;
 
   // "76M0" .. "108M0" for the values 0..320 (the current-frequency list),
   // and with "OFF" for 321 (the preset list).

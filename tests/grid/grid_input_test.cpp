@@ -165,7 +165,7 @@ class GridInputTest : public QObject {
     QTest::keyClick(grid.get(), Qt::Key_Return);
     QTest::keyClick(grid.get(), Qt::Key_Enter, Qt::KeypadModifier);
     Click(2, 2);
-    QVERIFY2(notes.isEmpty(), QTest::toString(notes));
+    QCOMPARE(notes, QList<Note>{});
   }
 
   void keysStartAtTheFirstCellWithoutAFocusCell() {
