@@ -191,10 +191,12 @@ void CMainFrame::ConnectCommands() {
       {cmd::kFilePrintPreview, &PrintCommands::OnFilePrintPreview},
       {cmd::kFilePrintSetup, &PrintCommands::OnFilePrintSetup},
   };
+  CCadrelView* view = view_;
+  PrintCommands* printing = printing_;
   for (const auto& [id, handler] : printHandlers)
-    connect(Action(id), &QAction::triggered, this, [this, fn = handler] {
-      view_->FinishEdits();
-      (printing_->*fn)();
+    connect(Action(id), &QAction::triggered, this, [view, printing, fn = handler] {
+      view->FinishEdits();
+      (printing->*fn)();
     });
 }
 
