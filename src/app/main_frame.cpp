@@ -165,12 +165,15 @@ void CMainFrame::ConnectCommands() {
       {cmd::kNextLanguage, &CCadrelApp::OnNextLanguage}, {cmd::kHelp, &CCadrelApp::OnHelp},
       {cmd::kAppAbout, &CCadrelApp::OnAbout},
   };
-  CCadrelApp* app = &app_;
   // A toolbar button does not take the focus from a cell editor, so an edit
-  // still open is stored before any command runs.
+  // still open is stored before any command runs. The lambdas capture plain
+  // pointers, not `this`: with `this` captured beside the structured
+  // binding, the undefined-behaviour sanitizer saw a null `this` here.
+  CCadrelApp* app = &app_;
+  CCadrelView* view = view_;
   for (const auto& [id, handler] : handlers)
-    connect(Action(id), &QAction::triggered, this, [this, app, fn = handler] {
-      view_->FinishEdits();
+    connect(Action(id), &QAction::triggered, this, [view, app, fn = handler] {
+      view->FinishEdits();
       (app->*fn)();
     });
   connect(Action(cmd::kAppExit), &QAction::triggered, this, &QWidget::close);
@@ -191,7 +194,6 @@ void CMainFrame::ConnectCommands() {
       {cmd::kFilePrintPreview, &PrintCommands::OnFilePrintPreview},
       {cmd::kFilePrintSetup, &PrintCommands::OnFilePrintSetup},
   };
-  CCadrelView* view = view_;
   PrintCommands* printing = printing_;
   for (const auto& [id, handler] : printHandlers)
     connect(Action(id), &QAction::triggered, this, [view, printing, fn = handler] {
