@@ -165,7 +165,8 @@ class GridInputTest : public QObject {
     QTest::keyClick(grid.get(), Qt::Key_Return);
     QTest::keyClick(grid.get(), Qt::Key_Enter, Qt::KeypadModifier);
     Click(2, 2);
-    QCOMPARE(notes, QList<Note>{});
+    const std::unique_ptr<char[]> text(QTest::toString(notes));
+    QVERIFY2(notes.isEmpty(), text.get());
   }
 
   void keysStartAtTheFirstCellWithoutAFocusCell() {
