@@ -13,10 +13,13 @@ void HandFocusToOwner(QWidget* editor) {
   if (QWidget* owner = editor->parentWidget()) owner->setFocus(Qt::OtherFocusReason);
 }
 
-bool EndsEdit(const QWidget* editor, const QFocusEvent* e) {
-  if (e->reason() != Qt::PopupFocusReason) return true;
-  // Popups are windows of their own; look for the editor among their parents.
+bool EndsEdit(const QWidget* editor, const QFocusEvent*) {
+  // The editor's own drop-down is a window of its own. Opening it takes the
+  // focus away twice on X11: first for the popup, then (with another reason)
+  // for the list view inside it. Neither ends the edit.
   for (const QWidget* w = QApplication::activePopupWidget(); w != nullptr; w = w->parentWidget())
+    if (w == editor) return false;
+  for (const QWidget* w = QApplication::focusWidget(); w != nullptr; w = w->parentWidget())
     if (w == editor) return false;
   return true;
 }

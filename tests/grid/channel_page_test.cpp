@@ -1,5 +1,6 @@
 // The channel page's flows, driven with the mouse and the keyboard as a user
 // would: the grid asks for an editor, the user types, Enter or Esc ends it.
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QSignalSpy>
@@ -180,6 +181,28 @@ class ChannelPageTest : public QObject {
     QCOMPARE(doc->GetHighPower(5), 0);
     QCOMPARE(Cell(5, 5), QStringLiteral("Low"));
     QVERIFY(doc->IsModified());
+  }
+
+  // Opening the list's drop-down moves the focus into the popup's list view
+  // (on X11 with OtherFocusReason); that must not end the edit.
+  void openingTheDropDownKeepsTheEditOpen() {
+    UseChannel(5);
+    page->Refresh();
+    ClickCell(5, 5);
+    auto* list = page->TwoValueEditor();
+    QTRY_VERIFY(list->isVisible() && list->hasFocus());
+    list->showPopup();
+    QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
+    list->view()->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    QVERIFY(list->isVisible());
+    QVERIFY(page->IsEditing());
+    list->setCurrentIndex(0);
+    emit list->activated(0);
+    list->hidePopup();
+    QTRY_VERIFY(!list->isVisible());
+    QCOMPARE(doc->GetHighPower(5), 0);
+    QCOMPARE(Cell(5, 5), QStringLiteral("Low"));
   }
 
   void leavingATwoValueListChangesNothing() {
