@@ -11,6 +11,7 @@
 #include "app/calibration_dialog.h"
 #include "app/ctrl_ids.h"
 #include "lang/text_keys.h"
+#include "link/connect.h"
 #include "link/test_mode_link.h"
 
 namespace tq940::gui {
@@ -68,9 +69,8 @@ void AccessCodeDialog::accept() {
 }
 
 void ShowTestModeError(CCadrelApp& app, const Status& status) {
-  std::string suffix;
-  if (!status.detail.empty()) suffix = "\n" + status.detail + app.Lang().GetText(key::kErrorPortPerm);
-  app.Messages().Show({status.messageKey, suffix, std::string(key::kError), MsgIcon::Error, MsgButtons::Ok});
+  app.Messages().Show({status.messageKey, ConnectFailureDetail(status, app.Lang()), std::string(key::kError),
+                       MsgIcon::Error, MsgButtons::Ok});
 }
 
 }  // namespace tq940::gui

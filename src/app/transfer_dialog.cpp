@@ -136,13 +136,8 @@ void TransferDialog::ShowError() {
   const std::string& settingsPath = app_.Settings().SettingsPath();
   Status status = TransferResult(*state_, settingsPath);
   if (status.messageKey.empty()) status = Status::Fail(std::string(key::kErrorPortConn));
-  std::string suffix;
-  if (PermissionDenied(*state_)) {
-    if (!status.detail.empty()) suffix = "\n" + status.detail;
-    suffix += app_.Lang().GetText(key::kErrorPortPerm);
-  }
-  app_.Messages().Show(
-      {status.messageKey, suffix, std::string(key::kError), MsgIcon::Error, MsgButtons::Ok});
+  app_.Messages().Show({status.messageKey, ConnectFailureDetail(status, app_.Lang()), std::string(key::kError),
+                        MsgIcon::Error, MsgButtons::Ok});
 }
 
 void TransferDialog::FinishRead() {

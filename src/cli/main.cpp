@@ -172,14 +172,12 @@ int Transfer(SerialPort& port, const AppSettings& settings, const Language& lang
 
   Status result = TransferResult(state, settings.SettingsPath());
   if (result.ok) return kExitOk;
-  std::string text = Text(lang, result.messageKey);
-  if (!result.detail.empty()) {
-    text += "\n" + result.detail;
-  } else if (result.messageKey == "IDS_ERROR_PORTCONN") {
+  std::string text = Text(lang, result.messageKey) + ConnectFailureDetail(result, lang);
+  if (result.detail.empty() && result.messageKey == "IDS_ERROR_PORTCONN") {
+    // A terminal user wants to know which device stayed silent.
     std::string device = PortDevice(settings.Com(), settings.SettingsPath());
     text += "\nCOM" + std::to_string(settings.Com()) + " (" + (device.empty() ? "-" : device) + ")";
   }
-  if (PermissionDenied(state)) text += Text(lang, "IDS_ERROR_PORTPERM");
   std::fprintf(stderr, "%s: %s\n", Text(lang, "IDS_ERROR").c_str(), text.c_str());
   switch (state.status.load()) {
     case TransferStatus::StatusPortError: return kExitNoConnection;

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "lang/ini_file.h"
+#include "lang/language.h"
 #include "link/frames.h"
 #include "link/port_map.h"
 
@@ -88,9 +89,7 @@ ConnectResult ConnectToRadio(SerialPort& port, const std::string& settingsPath, 
   const int got = port.Read(identity, frame::kIdentitySize, kIdentityMs);
   if (got == 0) return ConnectResult::NoConnection;
   if (got < frame::kIdentitySize) return ConnectResult::IncompleteId;
-  port.DrainInput();
-  port.WriteByte(frame::kAck, 1);
-  port.ReadByte(kAckAnswerMs);  // the radio's answer, whatever it is
+  Acknowledge(port);
 
   if (state.cancel) return Cancelled(port);
   const int found = state.foundPort;
@@ -99,6 +98,12 @@ ConnectResult ConnectToRadio(SerialPort& port, const std::string& settingsPath, 
     state.foundPort = -1;
   }
   return ConnectResult::Connected;
+}
+
+void Acknowledge(SerialPort& port) {
+  port.DrainInput();
+  port.WriteByte(frame::kAck, 1);
+  port.ReadByte(kAckAnswerMs);  // the radio's answer, whatever it is
 }
 
 bool PermissionDenied(const TransferState& state) { return state.permissionDenied; }
@@ -116,6 +121,12 @@ Status ConnectStatus(ConnectResult result, const TransferState& state,
       }
       return Status::Fail("IDS_ERROR_PORTCONN");
   }
+}
+
+std::string ConnectFailureDetail(const Status& status, const Language& lang) {
+  // ConnectStatus sets a detail only when permission was refused.
+  if (status.ok || status.detail.empty()) return {};
+  return "\n" + status.detail + lang.GetText("IDS_ERROR_PORTPERM");
 }
 
 }  // namespace tq940

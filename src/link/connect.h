@@ -10,6 +10,8 @@
 
 namespace tq940 {
 
+class Language;
+
 enum class ConnectResult {
   Connected,     // woken and identified; the port is open
   NoConnection,  // no port answered, or the identification stayed silent
@@ -28,6 +30,10 @@ inline constexpr int kLineBaud = 9600;
 // state.cancel between wake-up attempts and between ports.
 ConnectResult ConnectToRadio(SerialPort& port, const std::string& settingsPath, TransferState& state);
 
+// Sends the acknowledgement 0x06 (after stale input is dropped) and waits up
+// to 50 ms for the radio's one-byte answer, which is discarded.
+void Acknowledge(SerialPort& port);
+
 // Sleeps `ms` in short steps; false as soon as state.cancel is seen.
 bool PauseUnlessCancelled(const TransferState& state, int ms);
 
@@ -40,5 +46,11 @@ Status ConnectStatus(ConnectResult result, const TransferState& state,
 // True when the message for `status` should go on with the text of
 // "IDS_ERROR_PORTPERM": a port that exists refused access to this user.
 bool PermissionDenied(const TransferState& state);
+
+// What follows the text of a failed connection's message key: when a port
+// refused access, a line naming it and its device, then the advice of
+// "IDS_ERROR_PORTPERM"; empty otherwise. `status` comes from ConnectStatus
+// or TransferResult.
+std::string ConnectFailureDetail(const Status& status, const Language& lang);
 
 }  // namespace tq940

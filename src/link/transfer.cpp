@@ -10,7 +10,6 @@ namespace {
 
 constexpr int kAttempts = 3;
 constexpr int kAnswerMs = 500;
-constexpr int kAckAnswerMs = 50;
 constexpr int kWriteAckMs = 100;
 constexpr int kFinalPauseMs = 1000;
 
@@ -36,9 +35,7 @@ TransferStatus ReadImage(SerialPort& port, Image& buffer, TransferState& state) 
     }
     if (good) {
       std::copy(answer + frame::kHeaderSize, answer + frame::kDataFrameSize, buffer.begin() + address);
-      port.DrainInput();
-      port.WriteByte(frame::kAck, 1);
-      port.ReadByte(kAckAnswerMs);  // the radio's answer, discarded
+      Acknowledge(port);
       state.status = TransferStatus::StatusReading;
     } else if (state.cancel) {
       break;  // the owner closed the port under us: not a failure

@@ -6,6 +6,9 @@
 #include <set>
 #include <thread>
 
+#include "lang/ini_file.h"
+#include "lang/language.h"
+#include "link/connect.h"
 #include "link/transfer_worker.h"
 #include "link_fixture.h"
 
@@ -163,6 +166,16 @@ TEST_F(TransferTest, ResultKeysForEveryEnd) {
   state_.permissionDenied = true;
   state_.permissionPort = 1;
   EXPECT_EQ(TransferResult(state_, settings_).detail, "COM1 (" + LinkPath(1) + ")");
+  // The message goes on with the refused port and the advice to join dialout.
+  AppSettings app(dir_);
+  app.SetLanguagePath(dir_ + "/test.lang");
+  ini::WriteString(dir_ + "/test.lang", "String", "IDS_ERROR_PORTPERM", "[join dialout]");
+  Language lang(app);
+  EXPECT_EQ(ConnectFailureDetail(TransferResult(state_, settings_), lang),
+            "\nCOM1 (" + LinkPath(1) + ")[join dialout]");
+  state_.permissionDenied = false;
+  EXPECT_EQ(ConnectFailureDetail(TransferResult(state_, settings_), lang), "");
+  EXPECT_EQ(ConnectFailureDetail(Status::Ok(), lang), "");
   state_.skippedBlocks = 3;
   EXPECT_EQ(SkipWarning(state_).messageKey, "IDS_WARN_SKIPBLOCK");
   EXPECT_EQ(SkipWarning(state_).detail, "3");
