@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QRegularExpressionValidator>
 
+#include "codeplug/names.h"
+
 namespace tq940::grid {
 namespace inplace {
 
@@ -122,8 +124,7 @@ CCellEdit::CCellEdit(QWidget* owner) : QLineEdit(owner) {
 
 bool CCellEdit::IsAccepted(QChar c) {
   const char16_t u = c.unicode();
-  return u == u'\b' || u == u' ' || u == u'*' || u == u'+' || u == u'-' || u == u'_' || (u >= u'0' && u <= u'9') ||
-         (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z');
+  return u == u'\b' || (u < 0x80 && IsNameChar(static_cast<char>(u)));
 }
 
 void CCellEdit::Show(int left, int top, int right, int bottom, const QString& text) {
