@@ -122,7 +122,8 @@ class Progress {
         Line(Text(lang_, "IDS_SEARCHCOMPORT") + " COM" + std::to_string(value));
         lastPort_ = value;
       }
-    } else if (status == TransferStatus::StatusReading || status == TransferStatus::StatusWriting) {
+    } else if (status == TransferStatus::StatusReading || status == TransferStatus::StatusWriting ||
+               status == TransferStatus::StatusReadDone || status == TransferStatus::StatusWriteDone) {
       if (terminal_ && value != lastPercent_) {
         int filled = value * 40 / 100;
         std::fprintf(stderr, "\r[%s%s] %3d%%", std::string(static_cast<std::size_t>(filled), '#').c_str(),
@@ -147,7 +148,7 @@ class Progress {
   const Language& lang_;
   bool terminal_;
   bool open_ = false;
-  int lastPercent_ = -1;
+  int lastPercent_ = -10;  // a decade of its own, so the first figure shows
   int lastPort_ = -1;
 };
 
