@@ -6,8 +6,8 @@
 #include <string>
 
 #include "codeplug/document.h"
-#include "editors/channel_rules.h"
-#include "editors/function_rules.h"
+#include "rules/channel_rules.h"
+#include "rules/function_rules.h"
 #include "lang/language.h"
 
 namespace tq940 {

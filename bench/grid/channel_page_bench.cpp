@@ -9,7 +9,7 @@
 #include "codeplug/document.h"
 #include "codeplug/tones.h"
 #include "editors/channel_page.h"
-#include "editors/channel_rules.h"
+#include "rules/channel_rules.h"
 #include "grid/grid_ctrl.h"
 #include "lang/language.h"
 

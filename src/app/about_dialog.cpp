@@ -4,12 +4,12 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "app/ctrl_ids.h"
+#include "editors/ctrl_ids.h"
 #include "lang/text_keys.h"
 
 namespace tq940::gui {
 
-AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
+AboutDialog::AboutDialog(const Language& language, QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("About TQ940"));
   SetDialogNumber(this, kDialogNumber);
   auto* icon = new QLabel(this);
@@ -30,7 +30,7 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
   layout->addWidget(icon);
   layout->addLayout(text, 1);
   // No buttons: the box is closed from its title bar or with Escape.
-  TranslateDialog(this, kDialogNumber);
+  TranslateDialog(this, kDialogNumber, language);
   setFixedSize(sizeHint());
 }
 

@@ -3,13 +3,17 @@
 
 #include <QDialog>
 
+namespace tq940 {
+class Language;
+}
+
 namespace tq940::gui {
 
 class AboutDialog : public QDialog {
   Q_OBJECT
  public:
   static constexpr int kDialogNumber = 100;
-  explicit AboutDialog(QWidget* parent);
+  AboutDialog(const Language& language, QWidget* parent);
 };
 
 }  // namespace tq940::gui

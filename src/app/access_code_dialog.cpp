@@ -9,7 +9,7 @@
 
 #include "app/cadrel_app.h"
 #include "app/calibration_dialog.h"
-#include "app/ctrl_ids.h"
+#include "editors/ctrl_ids.h"
 #include "lang/text_keys.h"
 #include "link/connect.h"
 #include "link/test_mode_link.h"
@@ -45,7 +45,7 @@ AccessCodeDialog::AccessCodeDialog(CCadrelApp& app, QWidget* parent) : QDialog(p
   layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
-  TranslateDialog(this, kDialogNumber);
+  TranslateDialog(this, kDialogNumber, app_.Lang());
   runCalibration = [](CalibrationDialog& dialog) { dialog.exec(); };
 }
 

@@ -6,21 +6,23 @@
 #include <QUrl>
 
 #include "app/about_dialog.h"
+#include "app/access_code_dialog.h"
+#include "app/commands.h"
 #include "app/language_dialog.h"
 #include "app/main_frame.h"
 #include "app/port_dialog.h"
 #include "app/transfer_dialog.h"
+#include "editors/fm_radio_dialog.h"
 #include "lang/text_keys.h"
 #include "view/cadrel_view.h"
+#include "view/print_commands.h"
 
-// The icons are compiled into the static GUI library; its resources must be
+// The icons are compiled into the static library; its resources must be
 // registered by hand, outside any namespace.
 static void InitIconResources() { Q_INIT_RESOURCE(icons); }
 
 namespace tq940::gui {
 namespace {
-
-CCadrelApp* theApp = nullptr;
 
 constexpr char kFileFilter[] = "Radio Program Data Files(*.pgm)";
 
@@ -40,7 +42,6 @@ CCadrelApp::CCadrelApp(std::string exeDirectory, MessageService* messages)
       messages_(messages ? messages : &qtMessages_),
       document_(settings_, *messages_),
       link_(settings_.SettingsPath()) {
-  theApp = this;
   InitIconResources();
   openHelp = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
   askOpenPath = [this] {
@@ -58,10 +59,7 @@ CCadrelApp::CCadrelApp(std::string exeDirectory, MessageService* messages)
 CCadrelApp::~CCadrelApp() {
   frame_.reset();
   link_.Shutdown();
-  if (theApp == this) theApp = nullptr;
 }
-
-CCadrelApp* CCadrelApp::Instance() { return theApp; }
 
 QString CCadrelApp::Text(std::string_view key) const { return ToQ(language_.GetText(key)); }
 
@@ -89,6 +87,7 @@ bool CCadrelApp::InitInstance(const QStringList& arguments) {
   if (file.isEmpty()) {
     if (!document_.OnNewDocument()) return false;
     frame_->View()->OnInitialUpdate();
+    TranslateMenu();
   } else {
     // A file that cannot be opened has been reported; the program goes on
     // with the new document the open has left.
@@ -97,6 +96,34 @@ bool CCadrelApp::InitInstance(const QStringList& arguments) {
   frame_->show();
   frame_->setWindowTitle(WindowName());
   return true;
+}
+
+void CCadrelApp::FinishEdits() {
+  if (frame_) frame_->View()->FinishEdits();
+}
+
+void CCadrelApp::Dispatch(const std::function<void()>& command) {
+  FinishEdits();
+  command();
+}
+
+void CCadrelApp::RunCommand(int id) {
+  if (id >= cmd::kFileMru1 && id < cmd::kFileMru1 + RecentFiles::kMax) {
+    const QString path = recent_.Load().value(id - cmd::kFileMru1);
+    if (!path.isEmpty()) Dispatch([this, path] { OpenDocumentFile(path); });
+    return;
+  }
+  if (const Command* c = FindCommand(id); c != nullptr && c->handler != nullptr)
+    Dispatch([this, handler = c->handler] { (this->*handler)(); });
+}
+
+void CCadrelApp::OpenDroppedFiles(const QStringList& paths) {
+  for (const QString& path : paths) Dispatch([this, &path] { OpenDocumentFile(path); });
+}
+
+bool CCadrelApp::CanClose() {
+  FinishEdits();
+  return SaveModified();
 }
 
 bool CCadrelApp::SaveModified() {
@@ -126,13 +153,17 @@ bool CCadrelApp::OpenDocumentFile(const QString& path) {
   if (frame_) {
     frame_->UpdateRecentFiles(recent_.Load());
     frame_->View()->OnInitialUpdate();
+    TranslateMenu();
   }
   return status.ok;
 }
 
 void CCadrelApp::OnFileNew() {
   if (!SaveModified()) return;
-  if (document_.OnNewDocument()) frame_->View()->OnInitialUpdate();
+  if (document_.OnNewDocument()) {
+    frame_->View()->OnInitialUpdate();
+    TranslateMenu();
+  }
 }
 
 void CCadrelApp::OnFileOpen() {
@@ -164,6 +195,11 @@ bool CCadrelApp::DoSave(const QString& path) {
   return true;
 }
 
+void CCadrelApp::OnFilePrint() { frame_->Printing()->OnFilePrint(); }
+void CCadrelApp::OnFilePrintPreview() { frame_->Printing()->OnFilePrintPreview(); }
+void CCadrelApp::OnFilePrintSetup() { frame_->Printing()->OnFilePrintSetup(); }
+void CCadrelApp::OnAppExit() { frame_->close(); }
+
 void CCadrelApp::OnReadData() {
   TransferDialog dialog(*this, true, frame_.get());
   dialog.exec();
@@ -171,6 +207,16 @@ void CCadrelApp::OnReadData() {
 
 void CCadrelApp::OnWriteData() {
   TransferDialog dialog(*this, false, frame_.get());
+  dialog.exec();
+}
+
+void CCadrelApp::OnFmRadio() {
+  FmRadioDialog dialog(document_, language_, frame_.get());
+  dialog.exec();
+}
+
+void CCadrelApp::OnTestMode() {
+  AccessCodeDialog dialog(*this, frame_.get());
   dialog.exec();
 }
 
@@ -188,8 +234,9 @@ void CCadrelApp::OnNextLanguage() {
   const auto next = NextLanguageFile(settings_.ExeDirectory(), settings_.LanguagePath());
   if (!next) return;
   settings_.SetLanguagePath(*next);
-  settings_.StoreLanguage(*next);
+  const bool stored = settings_.StoreLanguage(*next);
   ApplyLanguage();
+  CheckStored(stored);
 }
 
 void CCadrelApp::OnHelp() {
@@ -198,7 +245,7 @@ void CCadrelApp::OnHelp() {
 }
 
 void CCadrelApp::OnAbout() {
-  AboutDialog dialog(frame_.get());
+  AboutDialog dialog(language_, frame_.get());
   dialog.exec();
 }
 
@@ -212,12 +259,21 @@ void CCadrelApp::ApplyLanguage() {
 }
 
 void CCadrelApp::RefreshViews() {
-  document_.LoadBandLimits();
-  if (frame_) frame_->View()->OnUpdate();
+  if (frame_)
+    frame_->View()->RefreshViews();
+  else
+    document_.LoadBandLimits();
 }
 
 void CCadrelApp::SetPortText(int port) {
   if (frame_) frame_->SetPortText(port);
+}
+
+void CCadrelApp::CheckStored(bool stored) {
+  if (stored || toldStoreFailure_) return;
+  toldStoreFailure_ = true;
+  messages_->Show({std::string(key::kErrorSettingSave), settings_.SettingsPath(), std::string(key::kError),
+                   MsgIcon::Warning, MsgButtons::Ok});
 }
 
 }  // namespace tq940::gui

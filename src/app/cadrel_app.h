@@ -1,7 +1,13 @@
 // The application object: owns the settings paths, the current language,
 // the message service, the one document, the radio link with the one serial
 // port and the main window for the whole run, and carries out the commands
-// of the File, Program, Settings and Help menus.
+// of the command table.
+//
+// Every command reaches the document through Dispatch: an edit the user has
+// not finished (an in-place cell editor, a text field of the function page)
+// is stored first, so that what a command reads, saves, prints, sends or
+// replaces is what the user sees, and a document-replacing command asks
+// about unsaved changes knowing them all.
 #pragma once
 
 #include <QObject>
@@ -11,12 +17,11 @@
 #include <memory>
 #include <string>
 
-#include "app/qt_message_service.h"
 #include "app/recent_files.h"
 #include "codeplug/document.h"
+#include "editors/qt_message_service.h"
 #include "lang/app_settings.h"
 #include "lang/language.h"
-#include "lang/text_keys.h"
 #include "link/serial_port.h"
 #include "link/transfer_worker.h"
 
@@ -35,25 +40,40 @@ class CCadrelApp : public QObject {
   explicit CCadrelApp(std::string exeDirectory, MessageService* messages = nullptr);
   ~CCadrelApp() override;
 
-  // The one application object, or null outside its lifetime.
-  static CCadrelApp* Instance();
-
   // Start-up. `arguments` are the command-line arguments after the program
   // name; the first one that is not an option names a file to open. False
   // when the program must end (setting.ini missing).
   bool InitInstance(const QStringList& arguments);
 
+  // The one way into the document: stores an unfinished edit, then runs
+  // `command`.
+  void Dispatch(const std::function<void()>& command);
+  // A command of the table, or a recent file (cmd::kFileMru1 + i), through
+  // Dispatch.
+  void RunCommand(int id);
+  // Files dropped on the window, opened one after the other through Dispatch.
+  void OpenDroppedFiles(const QStringList& paths);
+  // The window is about to close: stores an unfinished edit and offers to
+  // save; false when the user chose to stay.
+  bool CanClose();
+
   // Every open: the offer to save, a silent New, then the load. True when
-  // the file was opened.
+  // the file was opened. Call through Dispatch.
   bool OpenDocumentFile(const QString& path);
 
-  // Commands.
+  // Command handlers (run through Dispatch).
   void OnFileNew();
   void OnFileOpen();
   void OnFileSave();
   void OnFileSaveAs();
+  void OnFilePrint();
+  void OnFilePrintPreview();
+  void OnFilePrintSetup();
+  void OnAppExit();
   void OnReadData();
   void OnWriteData();
+  void OnFmRadio();
+  void OnTestMode();
   void OnPort();
   void OnLanguage();
   void OnNextLanguage();
@@ -71,6 +91,9 @@ class CCadrelApp : public QObject {
   void RefreshViews();
   // The status-bar port pane.
   void SetPortText(int port);
+  // Tells the user, once a run, that a choice could not be written to
+  // setting.ini; `stored` is what the settings' store call returned.
+  void CheckStored(bool stored);
 
   QString WindowName() const;
   QString Text(std::string_view key) const;
@@ -93,6 +116,7 @@ class CCadrelApp : public QObject {
  private:
   // Saves to `path`, or asks for one when it is empty. True when written.
   bool DoSave(const QString& path);
+  void FinishEdits();
 
   AppSettings settings_;
   Language language_;
@@ -102,6 +126,7 @@ class CCadrelApp : public QObject {
   RadioLink link_;
   RecentFiles recent_;
   std::unique_ptr<CMainFrame> frame_;
+  bool toldStoreFailure_ = false;
 };
 
 // The help file of a language file: the path up to its last "." and ".chm".

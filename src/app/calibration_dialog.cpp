@@ -12,7 +12,7 @@
 
 #include "app/access_code_dialog.h"
 #include "app/cadrel_app.h"
-#include "app/ctrl_ids.h"
+#include "editors/ctrl_ids.h"
 #include "lang/text_keys.h"
 #include "link/test_mode_link.h"
 
@@ -114,7 +114,7 @@ CalibrationDialog::CalibrationDialog(CCadrelApp& app, QWidget* parent) : QDialog
   layout->addSpacing(12);
   layout->addLayout(buttons);
 
-  TranslateDialog(this, kDialogNumber);
+  TranslateDialog(this, kDialogNumber, app_.Lang());
 
   const CCadrelDoc& doc = app_.Document();
   for (int r = 0; r < kRows; ++r) {

@@ -1,35 +1,62 @@
-// The command table of the main window: every menu, toolbar and accelerator
-// command with its id, its menu text key and the built-in text shown before a
-// language file has been applied.
+// The command table of the main window: every menu, toolbar and shortcut
+// command with its id, its menu and text key, its shortcut, its place on
+// the toolbar and the application's handler. The menu bar, the toolbar,
+// the shortcuts and the language-file checks are all built from it.
 #pragma once
 
 #include <span>
-
-#include "lang/text_keys.h"
+#include <string_view>
+#include <vector>
 
 namespace tq940::gui {
 
-enum class Menu { None, File, Program, Setting, Help };
+class CCadrelApp;
 
-struct CommandInfo {
+// Command ids (menu 128, toolbar 128, accelerator table 128).
+namespace cmd {
+inline constexpr int kFileNew = 57600;
+inline constexpr int kFileOpen = 57601;
+inline constexpr int kFileSave = 57603;
+inline constexpr int kFileSaveAs = 57604;
+inline constexpr int kFilePrintSetup = 57606;
+inline constexpr int kFilePrint = 57607;
+inline constexpr int kFilePrintDirect = 57608;
+inline constexpr int kFilePrintPreview = 57609;
+inline constexpr int kFileMru1 = 57616;  // recent files 1..4: 57616..57619
+inline constexpr int kAppAbout = 57664;
+inline constexpr int kAppExit = 57665;
+inline constexpr int kReadData = 32771;
+inline constexpr int kWriteData = 32772;
+inline constexpr int kPort = 32773;
+inline constexpr int kLanguage = 32774;
+inline constexpr int kHelp = 32775;
+inline constexpr int kNextLanguage = 32776;
+inline constexpr int kTestMode = 32779;
+inline constexpr int kFmRadio = 32780;
+}  // namespace cmd
+
+// The drop-down menus in menu-bar order.
+enum class Menu { None, File, Program, Setting, Help };
+inline constexpr int kMenuCount = 4;
+
+struct Command {
   int id;
-  Menu menu;              // the drop-down menu holding the item
-  const char* menuKey;    // [String] key of the item text; null when not in a menu
-  const char* builtIn;    // text before translation
-  const char* shortcut;   // accelerator, null when none
-  const char* themeIcon;  // freedesktop icon name for the toolbar, null for our own
-  const char* iconFile;   // bundled icon (":/icons/..."), null when not on the toolbar
+  Menu menu;               // None: not in a menu (toolbar only)
+  const char* menuKey;     // [String] key of the item text; null when not in a menu
+  const char* builtIn;     // the item text before a language file is applied
+  const char* shortcut;    // the key, as the menu shows it after a tab; null when none
+  int toolbar;             // group * 10 + place on the toolbar; 0 when not on it
+  const char* themeIcon;   // freedesktop icon name, null for our own
+  const char* iconFile;    // bundled icon (":/icons/..."), null when not on the toolbar
+  void (CCadrelApp::*handler)();
 };
 
 // Every command, in menu order.
-std::span<const CommandInfo> Commands();
-const CommandInfo* FindCommand(int id);
-
-// Toolbar buttons from left to right; 0 stands for a separator.
-std::span<const int> ToolbarLayout();
-
-// Keys of the four drop-down menu titles by position.
-inline constexpr const char* kMenuTitleKeys[4] = {"Menu_File", "Menu_Program", "Menu_Setting",
-                                                  "Menu_Help"};
+std::span<const Command> Commands();
+const Command* FindCommand(int id);
+// The toolbar buttons from left to right; 0 stands for a separator.
+std::vector<int> ToolbarLayout();
+// [String] keys of the drop-down menu titles, in menu-bar order.
+std::span<const std::string_view> MenuTitleKeys();
 
 }  // namespace tq940::gui

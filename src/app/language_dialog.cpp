@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "app/cadrel_app.h"
-#include "app/ctrl_ids.h"
+#include "editors/ctrl_ids.h"
 #include "lang/language.h"
 #include "lang/text_keys.h"
 
@@ -36,7 +36,7 @@ LanguageDialog::LanguageDialog(CCadrelApp& app, QWidget* parent) : QDialog(paren
   layout->addWidget(list_);
   layout->addSpacing(8);
   layout->addWidget(buttons);
-  TranslateDialog(this, kDialogNumber);
+  TranslateDialog(this, kDialogNumber, app_.Lang());
 
   const AppSettings& settings = app.Settings();
   LanguageChoices choices = LanguageDialogChoices(settings.ExeDirectory(), settings.LanguagePath());

@@ -13,11 +13,11 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <algorithm>
+#include <iterator>
 
-#include "app/access_code_dialog.h"
 #include "app/cadrel_app.h"
 #include "app/commands.h"
-#include "editors/fm_radio_dialog.h"
 #include "lang/ini_file.h"
 #include "lang/language.h"
 #include "lang/text_keys.h"
@@ -45,12 +45,15 @@ QString FindNumLockLed() {
 CMainFrame::CMainFrame(CCadrelApp& app) : app_(app) {
   setObjectName(QStringLiteral("MainFrame"));
   setWindowIcon(QIcon(QStringLiteral(":/icons/tq940-48.png")));
-  view_ = new CCadrelView(app, this);
+  view_ = new CCadrelView(app.Document(), app.Lang(), app.Messages(), this);
   setCentralWidget(view_);
+  printing_ = new PrintCommands(*view_, app.Lang(), this);
   CreateMenus();
   CreateToolBar();
   CreateStatusBar();
-  ConnectCommands();
+  // The only context menu a main window offers lists its toolbars by an
+  // untranslated name; the toolbar is not meant to be hidden anyway.
+  setContextMenuPolicy(Qt::NoContextMenu);
 
   setMaximumSize(kWidth, kHeight);
   resize(kWidth, kHeight);
@@ -66,49 +69,44 @@ CMainFrame::CMainFrame(CCadrelApp& app) : app_(app) {
 
 CMainFrame::~CMainFrame() { app_.Port().Close(); }
 
+QAction* CMainFrame::AddAction(const Command& c) {
+  auto* a = new QAction(QString::fromUtf8(c.builtIn), this);
+  a->setProperty(kCommandProperty, c.id);
+  if (c.shortcut) a->setShortcut(QKeySequence(QString::fromUtf8(c.shortcut)));
+  actions_.insert(c.id, a);
+  CCadrelApp* app = &app_;
+  const int id = c.id;
+  connect(a, &QAction::triggered, this, [app, id] { app->RunCommand(id); });
+  return a;
+}
+
 void CMainFrame::CreateMenus() {
-  const char* titles[4] = {"&File", "&Program", "&Settings", "&Help"};
+  const char* titles[kMenuCount] = {"&File", "&Program", "&Settings", "&Help"};
   for (const char* t : titles) menus_ << menuBar()->addMenu(QString::fromUtf8(t));
-  auto add = [this](Menu menu, int id) {
-    const CommandInfo* c = FindCommand(id);
-    QAction* a = Action(id);
-    if (a == nullptr) {
-      a = new QAction(QString::fromUtf8(c->builtIn), this);
-      a->setProperty(kCommandProperty, id);
-      if (c->shortcut) a->setShortcut(QKeySequence(QString::fromUtf8(c->shortcut)));
-      actions_.insert(id, a);
+  // Separators go where the menu's groups change.
+  const int groupEnds[] = {cmd::kFileSaveAs, cmd::kFilePrintSetup, cmd::kWriteData};
+  for (const Command& c : Commands()) {
+    QAction* a = AddAction(c);
+    if (c.menu == Menu::None) continue;
+    QMenu* menu = menus_[static_cast<int>(c.menu) - 1];
+    if (c.id == cmd::kAppExit) {
+      for (int i = 0; i < RecentFiles::kMax; ++i) {
+        QAction* recent = menu->addAction(QString());
+        recent->setProperty(kCommandProperty, cmd::kFileMru1 + i);
+        recent->setVisible(false);
+        CCadrelApp* app = &app_;
+        const int id = cmd::kFileMru1 + i;
+        connect(recent, &QAction::triggered, this, [app, id] { app->RunCommand(id); });
+        recentActions_ << recent;
+      }
+      menu->addSeparator();
     }
-    if (menu != Menu::None) menus_[static_cast<int>(menu) - 1]->addAction(a);
-  };
-  QMenu* file = menus_[0];
-  add(Menu::File, cmd::kFileNew);
-  add(Menu::File, cmd::kFileOpen);
-  add(Menu::File, cmd::kFileSave);
-  add(Menu::File, cmd::kFileSaveAs);
-  file->addSeparator();
-  add(Menu::File, cmd::kFilePrint);
-  add(Menu::File, cmd::kFilePrintPreview);
-  add(Menu::File, cmd::kFilePrintSetup);
-  recentSeparator_ = file->addSeparator();
-  for (int i = 0; i < RecentFiles::kMax; ++i) {
-    QAction* a = file->addAction(QString());
-    a->setProperty(kCommandProperty, cmd::kFileMru1 + i);
-    a->setVisible(false);
-    connect(a, &QAction::triggered, this, [this, a] { app_.OpenDocumentFile(a->data().toString()); });
-    recentActions_ << a;
+    menu->addAction(a);
+    if (std::find(std::begin(groupEnds), std::end(groupEnds), c.id) != std::end(groupEnds)) {
+      QAction* separator = menu->addSeparator();
+      if (c.id == cmd::kFilePrintSetup) recentSeparator_ = separator;
+    }
   }
-  file->addSeparator();
-  add(Menu::File, cmd::kAppExit);
-  add(Menu::Program, cmd::kReadData);
-  add(Menu::Program, cmd::kWriteData);
-  menus_[1]->addSeparator();
-  add(Menu::Program, cmd::kFmRadio);
-  add(Menu::Program, cmd::kTestMode);
-  add(Menu::Setting, cmd::kPort);
-  add(Menu::Setting, cmd::kLanguage);
-  add(Menu::Help, cmd::kHelp);
-  add(Menu::Help, cmd::kAppAbout);
-  add(Menu::None, cmd::kNextLanguage);
 }
 
 void CMainFrame::CreateToolBar() {
@@ -122,7 +120,7 @@ void CMainFrame::CreateToolBar() {
       bar->addSeparator();
       continue;
     }
-    const CommandInfo* c = FindCommand(id);
+    const Command* c = FindCommand(id);
     QAction* a = Action(id);
     const QIcon bundled(QString::fromUtf8(c->iconFile));
     a->setIcon(c->themeIcon ? QIcon::fromTheme(QString::fromUtf8(c->themeIcon), bundled) : bundled);
@@ -155,72 +153,44 @@ void CMainFrame::UpdateNumLock() {
   numLockPane_->setText(on ? QStringLiteral("NUM") : QString());
 }
 
-void CMainFrame::ConnectCommands() {
-  using Handler = void (CCadrelApp::*)();
-  const std::pair<int, Handler> handlers[] = {
-      {cmd::kFileNew, &CCadrelApp::OnFileNew},       {cmd::kFileOpen, &CCadrelApp::OnFileOpen},
-      {cmd::kFileSave, &CCadrelApp::OnFileSave},     {cmd::kFileSaveAs, &CCadrelApp::OnFileSaveAs},
-      {cmd::kReadData, &CCadrelApp::OnReadData},     {cmd::kWriteData, &CCadrelApp::OnWriteData},
-      {cmd::kPort, &CCadrelApp::OnPort},             {cmd::kLanguage, &CCadrelApp::OnLanguage},
-      {cmd::kNextLanguage, &CCadrelApp::OnNextLanguage}, {cmd::kHelp, &CCadrelApp::OnHelp},
-      {cmd::kAppAbout, &CCadrelApp::OnAbout},
-  };
-  // A toolbar button does not take the focus from a cell editor, so an edit
-  // still open is stored before any command runs. The lambdas capture plain
-  // pointers, not `this`: with `this` captured beside the structured
-  // binding, the undefined-behaviour sanitizer saw a null `this` here.
-  CCadrelApp* app = &app_;
-  CCadrelView* view = view_;
-  for (const auto& [id, handler] : handlers)
-    connect(Action(id), &QAction::triggered, this, [view, app, fn = handler] {
-      view->FinishEdits();
-      (app->*fn)();
-    });
-  connect(Action(cmd::kAppExit), &QAction::triggered, this, &QWidget::close);
-  connect(Action(cmd::kFmRadio), &QAction::triggered, this, [this] {
-    view_->FinishEdits();
-    FmRadioDialog dialog(app_.Document(), app_.Lang(), this);
-    dialog.exec();
-  });
-  connect(Action(cmd::kTestMode), &QAction::triggered, this, [this] {
-    view_->FinishEdits();
-    AccessCodeDialog dialog(app_, this);
-    dialog.exec();
-  });
-  printing_ = new PrintCommands(app_, this);
-  using PrintHandler = void (PrintCommands::*)();
-  const std::pair<int, PrintHandler> printHandlers[] = {
-      {cmd::kFilePrint, &PrintCommands::OnFilePrint},
-      {cmd::kFilePrintPreview, &PrintCommands::OnFilePrintPreview},
-      {cmd::kFilePrintSetup, &PrintCommands::OnFilePrintSetup},
-  };
-  PrintCommands* printing = printing_;
-  for (const auto& [id, handler] : printHandlers)
-    connect(Action(id), &QAction::triggered, this, [view, printing, fn = handler] {
-      view->FinishEdits();
-      (printing->*fn)();
-    });
+QMenu* CMainFrame::TopMenu(int position) const { return menus_.value(position); }
+
+namespace {
+
+// A menu text without its mnemonic marks and its shortcut column: what a
+// toolbar button and assistive technology say.
+QString PlainText(QString text) {
+  if (const qsizetype tab = text.indexOf(u'\t'); tab >= 0) text.truncate(tab);
+  text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+  text.remove(u'&');
+  text.replace(u'\x01', u'&');
+  if (text.endsWith(QStringLiteral("..."))) text.chop(3);
+  return text.trimmed();
 }
 
-QMenu* CMainFrame::TopMenu(int position) const { return menus_.value(position); }
+}  // namespace
 
 void CMainFrame::TranslateMenu(const Language& language) {
   for (int i = 0; i < menus_.size(); ++i)
-    menus_[i]->setTitle(QString::fromStdString(language.GetText(MenuTitleKeys()[i])));
-  for (const MenuKey& k : MenuCommandKeys()) {
-    if (QAction* a = Action(k.commandId)) {
-      QString text = QString::fromStdString(language.GetText(k.key));
-      // The accelerator column shows only what the language file puts after
-      // a tab; an empty one keeps Qt from adding the shortcut by itself.
-      if (!text.contains(u'\t')) text += u'\t';
+    menus_[i]->setTitle(QString::fromStdString(language.GetText(MenuTitleKeys()[static_cast<std::size_t>(i)])));
+  for (const Command& c : Commands()) {
+    QAction* a = Action(c.id);
+    if (a == nullptr) continue;
+    const QString tip =
+        c.toolbar != 0 ? QString::fromStdString(ini::CutToChars(language.GetText(TipKey(c.id)), kToolTipChars))
+                       : QString();
+    if (c.menuKey != nullptr) {
+      QString text = QString::fromStdString(language.GetText(c.menuKey));
+      // The shortcut column shows only what the language file puts after a
+      // tab; an empty column keeps Qt from adding the shortcut by itself.
+      if (!text.contains(u'\t') && !a->shortcut().isEmpty()) text += u'\t';
       a->setText(text);
+      a->setIconText(PlainText(text));
+    } else {
+      a->setText(tip);
+      a->setIconText(tip);
     }
-  }
-  for (int id : ToolbarCommands()) {
-    if (QAction* a = Action(id)) {
-      const std::string tip = ini::CutToChars(language.GetText(TipKey(id)), kToolTipChars);
-      a->setToolTip(QString::fromStdString(tip));
-    }
+    if (c.toolbar != 0) a->setToolTip(tip);
   }
   menuBar()->update();
 }
@@ -249,8 +219,7 @@ void CMainFrame::UpdateRecentFiles(const QStringList& files) {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-  view_->FinishEdits();
-  if (!app_.SaveModified()) {
+  if (!app_.CanClose()) {
     event->ignore();
     return;
   }
@@ -271,7 +240,7 @@ void CMainFrame::dropEvent(QDropEvent* event) {
   // from is not held up by our questions and messages.
   QTimer::singleShot(0, this, [this, paths] {
     activateWindow();
-    for (const QString& path : paths) app_.OpenDocumentFile(path);
+    app_.OpenDroppedFiles(paths);
   });
 }
 

@@ -18,6 +18,7 @@ namespace tq940::gui {
 
 class CCadrelApp;
 class CCadrelView;
+struct Command;
 class PrintCommands;
 
 class CMainFrame : public QMainWindow {
@@ -34,7 +35,7 @@ class CMainFrame : public QMainWindow {
   PrintCommands* Printing() const { return printing_; }
   // The action of a command id, null when there is none.
   QAction* Action(int commandId) const { return actions_.value(commandId); }
-  // The drop-down menus by position: File, Program, Settings, Help.
+  // The drop-down menus in menu-bar order (see Menu in commands.h).
   QMenu* TopMenu(int position) const;
 
   // Menu titles and items, and the toolbar's tool tips, from the language file.
@@ -50,10 +51,10 @@ class CMainFrame : public QMainWindow {
   void dropEvent(QDropEvent* event) override;
 
  private:
+  QAction* AddAction(const Command& command);
   void CreateMenus();
   void CreateToolBar();
   void CreateStatusBar();
-  void ConnectCommands();
   void UpdateNumLock();
 
   CCadrelApp& app_;

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/cadrel_app.h"
-#include "app/ctrl_ids.h"
+#include "editors/ctrl_ids.h"
 #include "lang/text_keys.h"
 #include "link/connect.h"
 #include "link/port_map.h"
@@ -53,7 +53,7 @@ PortDialog::PortDialog(CCadrelApp& app, QWidget* parent) : QDialog(parent), app_
   layout->addWidget(search_);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
-  TranslateDialog(this, kDialogNumber);
+  TranslateDialog(this, kDialogNumber, app_.Lang());
 
   AppSettings& settings = app.Settings();
   const int com = settings.Com();

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/cadrel_app.h"
-#include "app/ctrl_ids.h"
+#include "editors/ctrl_ids.h"
 #include "lang/text_keys.h"
 #include "link/connect.h"
 #include "link/transfer.h"
@@ -50,7 +50,7 @@ TransferDialog::TransferDialog(CCadrelApp& app, bool read, QWidget* parent)
   timer_->setInterval(kTimerMs);
   connect(timer_, &QTimer::timeout, this, &TransferDialog::OnTimer);
 
-  TranslateDialog(this, kDialogNumber);
+  TranslateDialog(this, kDialogNumber, app_.Lang());
   setWindowTitle(app.Text(read ? key::kReadData : key::kWriteData));
   status_->clear();
   // Two lines of status text fit without the dialog changing its size.

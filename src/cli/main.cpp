@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "codeplug/document.h"
-#include "editors/channel_rules.h"
-#include "editors/function_rules.h"
+#include "rules/channel_rules.h"
+#include "rules/function_rules.h"
 #include "lang/app_settings.h"
 #include "lang/language.h"
 #include "link/connect.h"

@@ -89,6 +89,7 @@ CCadrelDoc::CCadrelDoc(AppSettings& settings, MessageService& messages)
 }
 
 void CCadrelDoc::DeleteContents() {
+  ++generation_;
   std::memcpy(header_.data(), kHeaderText, sizeof kHeaderText - 1);
   image_.fill(0);
 }

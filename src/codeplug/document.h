@@ -17,7 +17,7 @@
 #include "codeplug/field_map.h"
 #include "codeplug/frequency.h"
 #include "codeplug/names.h"
-#include "codeplug/status.h"
+#include "lang/status.h"
 #include "lang/app_settings.h"
 #include "lang/message_service.h"
 
@@ -36,7 +36,12 @@ class CCadrelDoc {
 
   // --- document lifecycle -------------------------------------------------
   // Header text set, image cleared to 0; header bytes 30..47 untouched.
+  // Starts a new generation of the document.
   void DeleteContents();
+  // Changes whenever the document is cleared for new contents (New, Open,
+  // a change of frequency range): an edit begun in one generation does not
+  // belong in the next.
+  std::uint64_t Generation() const { return generation_; }
   // New: asks "IDS_WARN_CLEAR" unless the settings' silentNew flag is set
   // (which it clears). False when the user cancelled; nothing changed then.
   bool OnNewDocument();
@@ -210,6 +215,7 @@ class CCadrelDoc {
   std::int32_t lower_ = 13600000;  // until a [ModelInfo] lookup succeeds
   std::int32_t upper_ = 17399500;
   bool modified_ = false;
+  std::uint64_t generation_ = 0;
   std::string pathName_;
 };
 

@@ -14,7 +14,8 @@
 #include <initializer_list>
 #include <new>
 
-#include "app/ctrl_ids.h"
+#include "editors/ctrl_ids.h"
+#include "codeplug/names.h"
 #include "codeplug/tones.h"
 #include "editors/frequency_cell_edit.h"
 #include "grid/cell_editors.h"
@@ -90,19 +91,23 @@ ChannelPage::ChannelPage(CCadrelDoc& doc, const Language& lang, MessageService& 
   SetCtrlId(txToneList_, ids::kTxToneEditor);
   twoValueList_ = new grid::CCellDropList(this);
   SetCtrlId(twoValueList_, ids::kTwoValueEditor);
-  nameEdit_ = new grid::CCellEdit(this);
+  // The radio's character set, from the name codec.
+  nameEdit_ = new grid::CCellEdit(this, kNameLength, [](QChar c, const QString&) {
+    return c.unicode() < 0x80 && IsNameChar(static_cast<char>(c.unicode()));
+  });
   SetCtrlId(nameEdit_, ids::kNameEditor);
-  for (QWidget* editor : {static_cast<QWidget*>(rxToneList_), static_cast<QWidget*>(txToneList_)}) {
-    editor->setVisible(false);
-    editor->setEnabled(false);
-  }
   setFocusProxy(grid_);
 
-  connect(frequencyEdit_, &FrequencyCellEdit::focusLost, this, &ChannelPage::CommitEdit);
-  connect(nameEdit_, &grid::CCellEdit::focusLost, this, &ChannelPage::CommitEdit);
-  connect(rxToneList_, &grid::CCellCombo::focusLost, this, &ChannelPage::CommitEdit);
-  connect(txToneList_, &grid::CCellCombo::focusLost, this, &ChannelPage::CommitEdit);
-  connect(twoValueList_, &grid::CCellDropList::focusLost, this, &ChannelPage::CommitEdit);
+  for (grid::InPlaceEditor* editing : {frequencyEdit_->Editing(), nameEdit_->Editing(), rxToneList_->Editing(),
+                                       txToneList_->Editing(), twoValueList_->Editing()}) {
+    connect(editing, &grid::InPlaceEditor::ended, this, &ChannelPage::CommitEdit);
+    // Tab stores the value and moves on inside the grid, which keeps the keys.
+    connect(editing, &grid::InPlaceEditor::tabbed, this, [this](bool backwards) {
+      CommitEdit();
+      grid_->setFocus(Qt::TabFocusReason);
+      grid_->Navigate(backwards ? grid::NavKey::BackTab : grid::NavKey::Tab);
+    });
+  }
   // Choosing a tone only closes the list; the loss of focus stores it.
   connect(rxToneList_, &QComboBox::activated, this, [this] { rxToneList_->Hide(); });
   connect(txToneList_, &QComboBox::activated, this, [this] { txToneList_->Hide(); });
@@ -113,9 +118,10 @@ ChannelPage::ChannelPage(CCadrelDoc& doc, const Language& lang, MessageService& 
 // The editors lose the focus while the page's QWidget part destroys them;
 // their commits must not reach a page that is no longer a ChannelPage.
 ChannelPage::~ChannelPage() {
-  for (QObject* editor : std::initializer_list<QObject*>{frequencyEdit_, nameEdit_, rxToneList_, txToneList_,
-                                                         twoValueList_, rangeList_})
-    if (editor) editor->disconnect(this);
+  for (QObject* editor : std::initializer_list<QObject*>{
+           frequencyEdit_->Editing(), nameEdit_->Editing(), rxToneList_->Editing(), txToneList_->Editing(),
+           twoValueList_->Editing(), twoValueList_, rxToneList_, txToneList_, rangeList_})
+    editor->disconnect(this);
 }
 
 // --- filling ---------------------------------------------------------------------------
@@ -256,7 +262,7 @@ long ChannelPage::OnGridNotify(const grid::GridNotify& n) {
   const int left = rect.left(), top = rect.top(), right = rect.right(), bottom = rect.bottom();
   editRow_ = r;
   editColumn_ = c;
-  editSnapshot_ = doc_.image();
+  editGeneration_ = doc_.Generation();
   grid_->editInProgress = true;
   const QString text = n.item.text;
   if (c == 1 || c == 3) {
@@ -278,8 +284,7 @@ long ChannelPage::OnGridNotify(const grid::GridNotify& n) {
 bool ChannelPage::EndSession() {
   if (!IsEditing()) return false;
   grid_->editInProgress = false;
-  const bool sameDocument = doc_.image() == editSnapshot_;
-  return sameDocument;
+  return doc_.Generation() == editGeneration_;
 }
 
 void ChannelPage::CommitEdit() {
@@ -311,7 +316,7 @@ void ChannelPage::OnTwoValueChosen(int index) {
   const bool commit = EndSession();
   editRow_ = editColumn_ = -1;
   // Choosing the entry the cell already shows changes nothing.
-  if (commit && index >= 0 && index != grid::inplace::FindPrefix(twoValueList_, twoValueList_->RememberedText())) {
+  if (commit && index >= 0 && index != grid::FindPrefix(twoValueList_, twoValueList_->RememberedText())) {
     CommitTwoValue(doc_, r, c, index);
     FillRow(r, ChannelTexts::From(lang_));
   }

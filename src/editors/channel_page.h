@@ -9,8 +9,8 @@
 #include <functional>
 
 #include "codeplug/document.h"
-#include "editors/channel_rules.h"
-#include "view/form_page.h"
+#include "rules/channel_rules.h"
+#include "editors/form_page.h"
 
 class QComboBox;
 class QLabel;
@@ -45,7 +45,7 @@ class ChannelPage : public CFormPage {
   // image and the current language file.
   void Refresh() override;
   // Commits an open cell edit now (before a command reads the document).
-  void FinishEdit();
+  void FinishEdit() override;
   bool IsEditing() const { return editRow_ >= 0; }
 
   // After a change of frequency range the document is new: every view is
@@ -92,12 +92,12 @@ class ChannelPage : public CFormPage {
   grid::CCellDropList* twoValueList_;
   grid::CCellEdit* nameEdit_;
 
-  // The cell being edited (-1 when no editor is open), and the image as it
-  // was when the editor opened: a commit into a document that was replaced
-  // meanwhile (a file dropped on the window) is dropped.
+  // The cell being edited (-1 when no editor is open), and the document's
+  // generation when the editor opened: an edit is never stored into a
+  // document that has been replaced meanwhile.
   int editRow_ = -1;
   int editColumn_ = -1;
-  Image editSnapshot_{};
+  std::uint64_t editGeneration_ = 0;
   QString toneOffText_;
   int refreshCount_ = 0;
 };

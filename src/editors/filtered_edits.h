@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QValidator>
 
-#include "editors/codes.h"
+#include "rules/codes.h"
 
 namespace tq940::gui {
 

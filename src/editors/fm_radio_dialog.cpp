@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <new>
 
-#include "app/ctrl_ids.h"
+#include "editors/ctrl_ids.h"
 #include "codeplug/document.h"
 #include "codeplug/names.h"
 #include "grid/cell_editors.h"
@@ -151,7 +151,12 @@ FmRadioDialog::FmRadioDialog(CCadrelDoc& doc, const Language& lang, QWidget* par
   currentList_->setCurrentIndex(current < kFmEmpty ? current : -1);
 
   connect(cellList_, &QComboBox::activated, this, &FmRadioDialog::OnCellChosen);
-  connect(cellList_, &grid::CCellDropList::focusLost, this, &FmRadioDialog::CommitCell);
+  connect(cellList_->Editing(), &grid::InPlaceEditor::ended, this, &FmRadioDialog::CommitCell);
+  connect(cellList_->Editing(), &grid::InPlaceEditor::tabbed, this, [this](bool backwards) {
+    CommitCell();
+    grid_->setFocus(Qt::TabFocusReason);
+    grid_->Navigate(backwards ? grid::NavKey::BackTab : grid::NavKey::Tab);
+  });
   connect(currentList_, &QComboBox::activated, this, [this](int index) {
     if (index < 0 || index >= kFmEmpty) return;
     doc_.SetCurrentFmFrequency(index);
@@ -162,7 +167,7 @@ FmRadioDialog::FmRadioDialog(CCadrelDoc& doc, const Language& lang, QWidget* par
 // The cell list loses the focus while the QDialog part destroys it; its
 // commit must not reach a dialog that is no longer an FmRadioDialog.
 FmRadioDialog::~FmRadioDialog() {
-  if (cellList_) cellList_->disconnect(this);
+  if (cellList_) cellList_->Editing()->disconnect(this);
   if (currentList_) currentList_->disconnect(this);
 }
 

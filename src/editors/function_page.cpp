@@ -14,11 +14,11 @@
 #include <algorithm>
 #include <functional>
 
-#include "app/ctrl_ids.h"
+#include "editors/ctrl_ids.h"
 #include "codeplug/document.h"
 #include "codeplug/tones.h"
 #include "editors/filtered_edits.h"
-#include "editors/function_rules.h"
+#include "rules/function_rules.h"
 #include "lang/language.h"
 #include "lang/text_keys.h"
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "view/form_page.h"
+#include "editors/form_page.h"
 
 class QCheckBox;
 class QComboBox;

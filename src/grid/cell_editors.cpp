@@ -1,39 +1,88 @@
 #include "grid/cell_editors.h"
 
-#include <QAction>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QRegularExpressionValidator>
-
-#include "codeplug/names.h"
+#include <QScrollBar>
+#include <QStyle>
+#include <QValidator>
+#include <algorithm>
 
 namespace tq940::grid {
-namespace inplace {
 
-void HandFocusToOwner(QWidget* editor) {
-  if (QWidget* owner = editor->parentWidget()) owner->setFocus(Qt::OtherFocusReason);
+// --- the protocol ------------------------------------------------------------------------
+
+InPlaceEditor::InPlaceEditor(QWidget* editor, std::function<void()> restore)
+    : QObject(editor), editor_(editor), restore_(std::move(restore)) {
+  editor->installEventFilter(this);
+  editor->setVisible(false);
+  editor->setEnabled(false);
 }
 
-bool EndsEdit(const QWidget* editor, const QFocusEvent*) {
-  // The editor's own drop-down is a window of its own. Opening it takes the
-  // focus away twice on X11: first for the popup, then (with another reason)
-  // for the list view inside it. Neither ends the edit.
+void InPlaceEditor::Open(int left, int top, int right, int bottom) {
+  editor_->setVisible(true);
+  editor_->setEnabled(true);
+  editor_->raise();
+  editor_->setGeometry(left, top, right - left, bottom - top);
+  editor_->setFocus(Qt::OtherFocusReason);
+}
+
+void InPlaceEditor::Close() {
+  if (editor_->hasFocus()) HandFocusToOwner();
+  editor_->setEnabled(false);
+  editor_->setVisible(false);
+}
+
+void InPlaceEditor::HandFocusToOwner() {
+  if (QWidget* owner = editor_->parentWidget()) owner->setFocus(Qt::OtherFocusReason);
+}
+
+namespace {
+
+// False while the focus only went to a popup of the editor itself. Opening
+// a drop-down takes the focus away twice on X11: first for the popup, then
+// (with another reason) for the list view inside it. Neither ends the edit.
+bool FocusStaysWith(const QWidget* editor) {
   for (const QWidget* w = QApplication::activePopupWidget(); w != nullptr; w = w->parentWidget())
-    if (w == editor) return false;
+    if (w == editor) return true;
   for (const QWidget* w = QApplication::focusWidget(); w != nullptr; w = w->parentWidget())
-    if (w == editor) return false;
-  return true;
+    if (w == editor) return true;
+  return false;
 }
 
-void EndBeforeWindowShortcut(QWidget* editor, const QKeyEvent* e) {
-  if (!editor->hasFocus() || e->isAccepted()) return;
-  const QKeySequence typed(e->keyCombination());
-  for (const QAction* a : editor->window()->findChildren<QAction*>()) {
-    if (a->isEnabled() && a->shortcuts().contains(typed)) {
-      HandFocusToOwner(editor);
-      return;
+}  // namespace
+
+bool InPlaceEditor::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != editor_) return false;
+  switch (event->type()) {
+    case QEvent::KeyPress: {
+      auto* k = static_cast<QKeyEvent*>(event);
+      const bool ctrl = k->modifiers() & Qt::ControlModifier;
+      if (k->key() == Qt::Key_Escape || k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+        if (k->key() == Qt::Key_Escape && restore_) restore_();
+        HandFocusToOwner();
+        // Taken here: the key ends the edit and must not also close a dialog.
+        return true;
+      }
+      if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && !ctrl) {
+        emit tabbed(k->key() == Qt::Key_Backtab || (k->modifiers() & Qt::ShiftModifier));
+        return true;
+      }
+      return false;
     }
+    case QEvent::ShortcutOverride: {
+      // Tab belongs to the editor, not to the window's focus chain.
+      auto* k = static_cast<QKeyEvent*>(event);
+      if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && !(k->modifiers() & Qt::ControlModifier))
+        event->accept();
+      return false;
+    }
+    case QEvent::FocusOut:
+      if (editor_->isVisible() && !FocusStaysWith(editor_)) emit ended();
+      return false;
+    default:
+      return false;
   }
 }
 
@@ -43,191 +92,133 @@ int FindPrefix(const QComboBox* list, const QString& text) {
   return -1;
 }
 
-}  // namespace inplace
-
-namespace {
-
-bool IsEndKey(const QKeyEvent* e) {
-  return e->key() == Qt::Key_Escape || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+void FitPopup(QComboBox* list, int visibleRows) {
+  // Styles that open a plain list as a menu over the whole screen ignore
+  // the number of visible entries; the style sheet property turns that off.
+  if (!list->styleSheet().contains(QStringLiteral("combobox-popup")))
+    list->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+  list->setMaxVisibleItems(visibleRows);
+  const QFontMetrics fm(list->view()->font());
+  int widest = 0;
+  for (int i = 0; i < list->count(); ++i) widest = std::max(widest, fm.horizontalAdvance(list->itemText(i)));
+  const QStyle* style = list->style();
+  const int bar = list->count() > visibleRows ? style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list) : 0;
+  const int frame = 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, list);
+  const int padding = 4 * fm.horizontalAdvance(QLatin1Char(' '));
+  list->view()->setMinimumWidth(widest + bar + frame + padding);
 }
 
-void Place(QWidget* w, int left, int top, int right, int bottom) {
-  w->setGeometry(left, top, right - left, bottom - top);
-}
+// --- CCellDropList -----------------------------------------------------------------------
 
-}  // namespace
-
-// --- CCellDropList ---------------------------------------------------------------
-
-CCellDropList::CCellDropList(QWidget* owner) : QComboBox(owner) {
-  setVisible(false);
-  setEnabled(false);
-  setMaxVisibleItems(12);
-}
+CCellDropList::CCellDropList(QWidget* owner)
+    : QComboBox(owner), editing_(new InPlaceEditor(this, [this] {
+        if (const int i = FindPrefix(this, remembered_); i >= 0) setCurrentIndex(i);
+      })) {}
 
 void CCellDropList::Fill(const QStringList& entries) {
   clear();
   addItems(entries);
   setCurrentIndex(-1);
+  FitPopup(this, 20);
 }
 
 void CCellDropList::Show(int left, int top, int right, int bottom, const QString& text) {
-  setVisible(true);
-  setEnabled(true);
-  raise();
   remembered_ = text;
-  if (const int i = inplace::FindPrefix(this, text); i >= 0) setCurrentIndex(i);
-  Place(this, left, top, right, bottom);
-  setFocus(Qt::OtherFocusReason);
+  if (const int i = FindPrefix(this, text); i >= 0) setCurrentIndex(i);
+  editing_->Open(left, top, right, bottom);
 }
 
-void CCellDropList::Hide() {
-  if (hasFocus()) inplace::HandFocusToOwner(this);
-  setEnabled(false);
-  setVisible(false);
-}
-
-bool CCellDropList::event(QEvent* e) {
-  const bool handled = QComboBox::event(e);
-  if (e->type() == QEvent::ShortcutOverride) inplace::EndBeforeWindowShortcut(this, static_cast<QKeyEvent*>(e));
-  return handled;
-}
-
-void CCellDropList::keyPressEvent(QKeyEvent* e) {
-  if (IsEndKey(e)) {
-    if (e->key() == Qt::Key_Escape)
-      if (const int i = inplace::FindPrefix(this, remembered_); i >= 0) setCurrentIndex(i);
-    inplace::HandFocusToOwner(this);
-    // Taken here: the key ends the edit and must not also close the dialog.
-    e->accept();
-    return;
-  }
-  QComboBox::keyPressEvent(e);
-}
-
-void CCellDropList::focusOutEvent(QFocusEvent* e) {
-  QComboBox::focusOutEvent(e);
-  if (inplace::EndsEdit(this, e)) emit focusLost();
-}
+void CCellDropList::Hide() { editing_->Close(); }
 
 void CCellDropList::wheelEvent(QWheelEvent* e) { e->ignore(); }
 
-// --- CCellEdit ---------------------------------------------------------------------
+// --- CCellEdit -----------------------------------------------------------------------------
 
-CCellEdit::CCellEdit(QWidget* owner) : QLineEdit(owner) {
-  setVisible(false);
-  setEnabled(false);
-  // The key filter below refuses single characters; this keeps pasted text
-  // to the same characters.
-  setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-A-Za-z0-9 *+_]*")), this));
+namespace {
+
+// Pasted text obeys the same rule as typed keys.
+class FilterValidator : public QValidator {
+ public:
+  explicit FilterValidator(const CCellEdit* edit) : QValidator(const_cast<CCellEdit*>(edit)), edit_(edit) {}
+  State validate(QString& input, int&) const override { return edit_->Accepts(input) ? Acceptable : Invalid; }
+
+ private:
+  const CCellEdit* edit_;
+};
+
+}  // namespace
+
+CCellEdit::CCellEdit(QWidget* owner, int maxLength, CharFilter filter)
+    : QLineEdit(owner),
+      maxLength_(maxLength),
+      filter_(std::move(filter)),
+      editing_(new InPlaceEditor(this, [this] { setText(remembered_); })) {
+  setValidator(new FilterValidator(this));
 }
 
-bool CCellEdit::IsAccepted(QChar c) {
-  const char16_t u = c.unicode();
-  return u == u'\b' || (u < 0x80 && IsNameChar(static_cast<char>(u)));
+bool CCellEdit::Accepts(const QString& text) const {
+  if (!filter_) return true;
+  QString before;
+  for (QChar c : text) {
+    if (!filter_(c, before)) return false;
+    before += c;
+  }
+  return true;
 }
 
 void CCellEdit::Show(int left, int top, int right, int bottom, const QString& text) {
-  setVisible(true);
-  setEnabled(true);
-  raise();
-  setMaxLength(kMaxLength);
-  Place(this, left, top, right, bottom);
+  setMaxLength(maxLength_);
   setText(text);
   selectAll();
   remembered_ = text;
-  setFocus(Qt::OtherFocusReason);
+  editing_->Open(left, top, right, bottom);
 }
 
-void CCellEdit::Hide() {
-  if (hasFocus()) inplace::HandFocusToOwner(this);
-  setEnabled(false);
-  setVisible(false);
-}
-
-bool CCellEdit::event(QEvent* e) {
-  const bool handled = QLineEdit::event(e);
-  if (e->type() == QEvent::ShortcutOverride) inplace::EndBeforeWindowShortcut(this, static_cast<QKeyEvent*>(e));
-  return handled;
-}
+void CCellEdit::Hide() { editing_->Close(); }
 
 void CCellEdit::keyPressEvent(QKeyEvent* e) {
-  if (IsEndKey(e)) {
-    if (e->key() == Qt::Key_Escape) setText(remembered_);
-    inplace::HandFocusToOwner(this);
-    e->accept();
-    return;
-  }
-  // Characters typed without Ctrl: only those a name can hold get through,
+  // Characters typed without Ctrl: only those the filter passes get through,
   // the others are dropped without a sound. Editing and moving keys carry
   // no printable text and pass.
-  const QString text = e->text();
-  if (!text.isEmpty() && text.at(0).isPrint() && !(e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {
-    for (QChar c : text)
-      if (!IsAccepted(c)) {
+  const QString typed = e->text();
+  if (filter_ && !typed.isEmpty() && typed.at(0).isPrint() &&
+      !(e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {
+    for (QChar c : typed) {
+      if (!filter_(c, text())) {
         e->accept();
         return;
       }
+    }
   }
   QLineEdit::keyPressEvent(e);
 }
 
-void CCellEdit::focusOutEvent(QFocusEvent* e) {
-  QLineEdit::focusOutEvent(e);
-  if (inplace::EndsEdit(this, e)) emit focusLost();
-}
+// --- CCellCombo --------------------------------------------------------------------------------
 
-// --- CCellCombo ------------------------------------------------------------------------
-
-CCellCombo::CCellCombo(QWidget* owner) : QComboBox(owner) { setMaxVisibleItems(16); }
+CCellCombo::CCellCombo(QWidget* owner)
+    : QComboBox(owner), editing_(new InPlaceEditor(this, [this] {
+        if (isEditable()) setEditText(remembered_);
+      })) {}
 
 void CCellCombo::Fill(const QStringList& entries) {
   clear();
   addItems(entries);
   setCurrentIndex(-1);
+  FitPopup(this, 20);
 }
 
 void CCellCombo::Show(int left, int top, int right, int bottom, const QString& text) {
   inPlace_ = true;
-  setVisible(true);
-  setEnabled(true);
-  raise();
-  // The text field, when there is one, takes the text; a plain list
-  // only selects the entry.
+  // The text field, when there is one, takes the text; a plain list only
+  // selects the entry.
   if (isEditable()) lineEdit()->setMaxLength(kMaxLength);
-  if (const int i = inplace::FindPrefix(this, text); i >= 0) setCurrentIndex(i);
+  if (const int i = FindPrefix(this, text); i >= 0) setCurrentIndex(i);
   remembered_ = text;
   if (isEditable()) lineEdit()->selectAll();
-  Place(this, left, top, right, bottom);
-  setFocus(Qt::OtherFocusReason);
+  editing_->Open(left, top, right, bottom);
 }
 
-void CCellCombo::Hide() {
-  if (hasFocus()) inplace::HandFocusToOwner(this);
-  setEnabled(false);
-  setVisible(false);
-}
-
-bool CCellCombo::event(QEvent* e) {
-  const bool handled = QComboBox::event(e);
-  if (e->type() == QEvent::ShortcutOverride) inplace::EndBeforeWindowShortcut(this, static_cast<QKeyEvent*>(e));
-  return handled;
-}
-
-void CCellCombo::keyPressEvent(QKeyEvent* e) {
-  if (IsEndKey(e)) {
-    if (e->key() == Qt::Key_Escape && isEditable()) setEditText(remembered_);
-    inplace::HandFocusToOwner(this);
-    e->accept();
-    return;
-  }
-  QComboBox::keyPressEvent(e);
-}
-
-void CCellCombo::focusOutEvent(QFocusEvent* e) {
-  QComboBox::focusOutEvent(e);
-  if (inplace::EndsEdit(this, e)) emit focusLost();
-}
+void CCellCombo::Hide() { editing_->Close(); }
 
 void CCellCombo::wheelEvent(QWheelEvent* e) {
   if (inPlace_)

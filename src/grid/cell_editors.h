@@ -1,35 +1,61 @@
 // The in-place editors an owner places over a grid cell: CCellDropList (a
-// drop-down list), CCellEdit (a five-character field with a character
-// filter) and CCellCombo (a list that may have a text field). Each remembers
-// the text it was opened with; Esc puts it back, and Esc or Enter hand the
-// keyboard focus to the owner (the editor's parent widget). The editors
-// report nothing else: the owner commits when focusLost() arrives.
+// drop-down list), CCellEdit (a short text field with a character filter)
+// and CCellCombo (a list that may have a text field). They share one
+// protocol, InPlaceEditor:
+//
+//   Show   the editor covers the cell, remembers the cell's text and takes
+//          the keyboard focus
+//   Esc    puts the remembered text back, then ends the edit
+//   Enter  ends the edit
+//   Tab    ends the edit and asks the owner to move on (Shift+Tab: back)
+//   focus  lost to anything but the editor's own drop-down ends the edit
+//
+// Ending the edit hands the keyboard focus to the owner (the editor's
+// parent widget) and emits ended(); the owner reads the editor, stores the
+// value and calls Hide. The editors know nothing of what they edit.
 #pragma once
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QString>
 #include <QStringList>
-
-class QFocusEvent;
-class QKeyEvent;
+#include <functional>
 
 namespace tq940::grid {
 
-// What every in-place editor shares.
-namespace inplace {
-// Gives the keyboard focus to the editor's owner, if it has one.
-void HandFocusToOwner(QWidget* editor);
-// False while the focus only went to a popup of the editor itself (its
-// drop-down list or context menu); the edit goes on then.
-bool EndsEdit(const QWidget* editor, const QFocusEvent* e);
-// A key that runs a command of the window (Ctrl+S, ...) ends the edit
-// first, so that the command sees the committed value. Call with a
-// ShortcutOverride the editor did not take for itself.
-void EndBeforeWindowShortcut(QWidget* editor, const QKeyEvent* e);
-// The first entry that begins with the text, ignoring case; -1 if none.
+class InPlaceEditor : public QObject {
+  Q_OBJECT
+ public:
+  // Watches `editor`; `restore` puts the remembered text back (Esc).
+  InPlaceEditor(QWidget* editor, std::function<void()> restore);
+
+  // Shows, enables and raises the editor over the rectangle (owner
+  // coordinates, right and bottom exclusive) and gives it the focus.
+  void Open(int left, int top, int right, int bottom);
+  // Hands the focus back if the editor has it, then disables and hides it.
+  void Close();
+
+ signals:
+  // The edit is over (Enter, Esc, or the focus went elsewhere): commit.
+  void ended();
+  // Tab or Shift+Tab: commit, then move to the next or previous cell.
+  void tabbed(bool backwards);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void HandFocusToOwner();
+  QWidget* editor_;
+  std::function<void()> restore_;
+};
+
+// The first entry of a list that begins with the text, ignoring case; -1 if none.
 int FindPrefix(const QComboBox* list, const QString& text);
-}  // namespace inplace
+
+// A drop-down list's popup at least as wide as its longest entry and at
+// most `visibleRows` entries tall, with a scroll bar beyond that.
+void FitPopup(QComboBox* list, int visibleRows);
 
 class CCellDropList : public QComboBox {
   Q_OBJECT
@@ -37,46 +63,44 @@ class CCellDropList : public QComboBox {
   explicit CCellDropList(QWidget* owner);
   // Empties the list and fills it; no entry is selected afterwards.
   void Fill(const QStringList& entries);
-  // Opens over the rectangle (owner coordinates, right and bottom exclusive)
-  // with the entry that begins with the text selected; takes the focus.
+  // Opens over the rectangle with the entry that begins with the text selected.
   void Show(int left, int top, int right, int bottom, const QString& text);
   void Hide();
   const QString& RememberedText() const { return remembered_; }
-
- signals:
-  void focusLost();
+  InPlaceEditor* Editing() const { return editing_; }
 
  protected:
-  bool event(QEvent* e) override;
-  void keyPressEvent(QKeyEvent* e) override;
-  void focusOutEvent(QFocusEvent* e) override;
   void wheelEvent(QWheelEvent* e) override;
 
  private:
   QString remembered_;
+  InPlaceEditor* editing_;
 };
 
 class CCellEdit : public QLineEdit {
   Q_OBJECT
  public:
-  static constexpr int kMaxLength = 5;
-  explicit CCellEdit(QWidget* owner);
+  // Whether `c` may be typed into `text` (the text before the key).
+  using CharFilter = std::function<bool(QChar c, const QString& text)>;
+
+  // Takes at most `maxLength` characters, each one passing `filter`; refused
+  // characters are dropped without a sound, typed or pasted.
+  CCellEdit(QWidget* owner, int maxLength, CharFilter filter);
   void Show(int left, int top, int right, int bottom, const QString& text);
   void Hide();
   const QString& RememberedText() const { return remembered_; }
-  // Backspace, blank, "*", "+", "-", digits, letters and "_".
-  static bool IsAccepted(QChar c);
-
- signals:
-  void focusLost();
+  InPlaceEditor* Editing() const { return editing_; }
+  // True when every character of `text` passes the filter typed in order.
+  bool Accepts(const QString& text) const;
 
  protected:
-  bool event(QEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
-  void focusOutEvent(QFocusEvent* e) override;
 
  private:
+  const int maxLength_;
+  CharFilter filter_;
   QString remembered_;
+  InPlaceEditor* editing_;
 };
 
 class CCellCombo : public QComboBox {
@@ -88,18 +112,14 @@ class CCellCombo : public QComboBox {
   void Show(int left, int top, int right, int bottom, const QString& text);
   void Hide();
   const QString& RememberedText() const { return remembered_; }
-
- signals:
-  void focusLost();
+  InPlaceEditor* Editing() const { return editing_; }
 
  protected:
-  bool event(QEvent* e) override;
-  void keyPressEvent(QKeyEvent* e) override;
-  void focusOutEvent(QFocusEvent* e) override;
   void wheelEvent(QWheelEvent* e) override;
 
  private:
   QString remembered_;
+  InPlaceEditor* editing_;
   bool inPlace_ = false;  // opened over a cell rather than standing on a form
 };
 

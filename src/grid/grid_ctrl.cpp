@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <optional>
 
-#include "app/ctrl_ids.h"
 
 namespace tq940::grid {
 namespace {
@@ -433,7 +432,7 @@ long CGridCtrl::SendNotify(int code, CellId cell) {
   if (!owner || !Valid(cell.row, cell.col)) return 0;
   GridNotify n;
   n.sender = this;
-  n.ctrlId = gui::CtrlId(this);
+  n.ctrlId = controlId_;
   n.code = code;
   FillItem(cell.row, cell.col, n.item);
   if (!lastReported_.isNull())
@@ -701,7 +700,7 @@ void CGridCtrl::mouseReleaseEvent(QMouseEvent* e) {
   }
   mouseMode_ = kNothing;
   viewport()->unsetCursor();
-  if (Valid(leftClickCell_.row, leftClickCell_.col)) emit Clicked(gui::CtrlId(this));
+  if (Valid(leftClickCell_.row, leftClickCell_.col)) emit Clicked(controlId_);
 }
 
 void CGridCtrl::focusInEvent(QFocusEvent* e) {
@@ -723,19 +722,27 @@ void CGridCtrl::keyPressEvent(QKeyEvent* e) {
     static const int kStarters[] = {Qt::Key_Left, Qt::Key_Right,  Qt::Key_Up,   Qt::Key_Down,
                                     Qt::Key_Tab,  Qt::Key_Backtab, Qt::Key_Home, Qt::Key_End,
                                     Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Return, Qt::Key_Enter};
-    if (std::find(std::begin(kStarters), std::end(kStarters), e->key()) != std::end(kStarters) && FocusFirstCell())
+    const bool leaving = (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) &&
+                         (e->modifiers() & Qt::ControlModifier);
+    if (!leaving && std::find(std::begin(kStarters), std::end(kStarters), e->key()) != std::end(kStarters) &&
+        FocusFirstCell())
       return;
     return QAbstractScrollArea::keyPressEvent(e);
   }
   const bool shift = e->modifiers() & Qt::ShiftModifier;
+  const bool ctrl = e->modifiers() & Qt::ControlModifier;
   NavKey key;
   switch (e->key()) {
     case Qt::Key_Left: key = NavKey::Left; break;
     case Qt::Key_Right: key = NavKey::Right; break;
     case Qt::Key_Up: key = NavKey::Up; break;
     case Qt::Key_Down: key = NavKey::Down; break;
-    case Qt::Key_Tab: key = shift ? NavKey::BackTab : NavKey::Tab; break;
-    case Qt::Key_Backtab: key = NavKey::BackTab; break;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+      // Ctrl+Tab leaves the grid for the next control or page.
+      if (ctrl) return e->ignore();
+      key = (shift || e->key() == Qt::Key_Backtab) ? NavKey::BackTab : NavKey::Tab;
+      break;
     case Qt::Key_PageUp: key = NavKey::PageUp; break;
     case Qt::Key_PageDown: key = NavKey::PageDown; break;
     case Qt::Key_Home: key = NavKey::Home; break;
@@ -746,13 +753,21 @@ void CGridCtrl::keyPressEvent(QKeyEvent* e) {
       return;
     default: return QAbstractScrollArea::keyPressEvent(e);
   }
+  Navigate(key, shift);
+}
+
+void CGridCtrl::Navigate(NavKey key, bool extend) {
+  if (!Valid(focus_.row, focus_.col)) {
+    FocusFirstCell();
+    return;
+  }
   const int x = geometry_.scrollX, y = geometry_.scrollY;
   const NavMove move = MoveFocus(geometry_, focus_, key);
   if (x != geometry_.scrollX || y != geometry_.scrollY) SyncScrollBars();
   if (move.cell == focus_) return;
   if (mouseMode_ == kNothing) {
     previousSelected_.clear();
-    if (!shift || key == NavKey::Tab || key == NavKey::BackTab) selectionStart_ = move.cell;
+    if (!extend || key == NavKey::Tab || key == NavKey::BackTab) selectionStart_ = move.cell;
     OnSelecting(move.cell);
   }
   MoveFocusTo(move.cell.row, move.cell.col);

@@ -117,6 +117,9 @@ class CGridCtrl : public QAbstractScrollArea {
   // The owner's side of the notifications: called synchronously, its answer
   // returned to the sender. Without an owner nothing is sent.
   std::function<long(const GridNotify&)> owner;
+  // The id the notifications carry (the owner's name for this grid).
+  void SetControlId(int id) { controlId_ = id; }
+  int ControlId() const { return controlId_; }
 
   // --- size of the table --------------------------------------------------
   // Grow or shrink; removed cells are emptied first. Header counts above
@@ -190,6 +193,9 @@ class CGridCtrl : public QAbstractScrollArea {
   CellId FocusCell() const { return focus_; }
   void MoveFocusTo(int r, int c);
   void EnsureCellVisible(int r, int c);
+  // Moves the focus cell as the key does (Tab, the arrows, ...); `extend`
+  // as with Shift held. Without a focus cell the first cell gets it.
+  void Navigate(NavKey key, bool extend = false);
   // Scroll requests, as the scroll bars, the keyboard and the wheel send them.
   void ScrollVertical(ScrollAction action);
   void ScrollHorizontal(ScrollAction action);
@@ -268,6 +274,7 @@ class CGridCtrl : public QAbstractScrollArea {
   bool FocusFirstCell();
 
   GridGeometry geometry_;
+  int controlId_ = 0;
   std::vector<std::vector<GridCell*>> cells_;  // [row][column]
 
   QColor textColour_, textBack_, gridBack_, headerText_, headerBack_, gridLineColour_;

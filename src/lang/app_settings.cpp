@@ -45,31 +45,27 @@ std::string AppSettings::LocaleDefaultLanguage() {
 }
 
 void AppSettings::ChooseLanguage() {
-  std::string name = ini::ReadString(settingsPath_, "setup", "language", "", 260);
+  std::string name = ReadChoice(settingsPath_, "setup", "language", "", 260);
   if (name.empty()) name = LocaleDefaultLanguage();
   languagePath_ = exeDirectory_ + "/" + name + ".lang";
 }
 
 bool AppSettings::StoreLanguage(const std::string& languagePath) const {
-  return ini::WriteString(settingsPath_, "setup", "language", FileTitle(languagePath));
+  return StoreChoice(settingsPath_, "setup", "language", FileTitle(languagePath));
 }
 
-int AppSettings::Com() const { return ini::ReadInt(settingsPath_, "setup", "com", 1); }
+int AppSettings::Com() const { return SetupCom(settingsPath_); }
 
 bool AppSettings::StoreCom(int port) const {
-  return ini::WriteString(settingsPath_, "setup", "com", std::to_string(port));
+  return StoreChoice(settingsPath_, "setup", "com", std::to_string(port));
 }
 
-bool AppSettings::SearchCom() const {
-  return ini::ReadString(settingsPath_, "setup", "searchcom", "1", 8).substr(0, 1) != "0";
-}
+bool AppSettings::SearchCom() const { return SetupSearchCom(settingsPath_); }
 
-bool AppSettings::SearchComChecked() const {
-  return ini::ReadInt(settingsPath_, "setup", "searchcom", 1) != 0;
-}
+bool AppSettings::SearchComChecked() const { return ReadChoiceInt(settingsPath_, "setup", "searchcom", 1) != 0; }
 
 bool AppSettings::StoreSearchCom(bool on) const {
-  return ini::WriteString(settingsPath_, "setup", "searchcom", on ? "1" : "0");
+  return StoreChoice(settingsPath_, "setup", "searchcom", on ? "1" : "0");
 }
 
 std::string FileTitle(const std::string& path) {
@@ -77,6 +73,26 @@ std::string FileTitle(const std::string& path) {
   std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
   std::size_t dot = name.find_last_of('.');
   return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+std::string ReadChoice(const std::string& settingsPath, std::string_view section, std::string_view key,
+                       std::string_view def, std::size_t bufferChars) {
+  return ini::ReadString(settingsPath, section, key, def, bufferChars);
+}
+
+int ReadChoiceInt(const std::string& settingsPath, std::string_view section, std::string_view key, int def) {
+  return ini::ReadInt(settingsPath, section, key, def);
+}
+
+bool StoreChoice(const std::string& settingsPath, std::string_view section, std::string_view key,
+                 std::string_view value) {
+  return ini::WriteString(settingsPath, section, key, value);
+}
+
+int SetupCom(const std::string& settingsPath) { return ReadChoiceInt(settingsPath, "setup", "com", 1); }
+
+bool SetupSearchCom(const std::string& settingsPath) {
+  return ReadChoice(settingsPath, "setup", "searchcom", "1", 8).substr(0, 1) != "0";
 }
 
 }  // namespace tq940

@@ -9,7 +9,9 @@
 //   [ports]     COM3=/dev/ttyUSB7  optional: the device a port number stands for
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace tq940 {
 
@@ -62,5 +64,21 @@ class AppSettings {
 
 // File title of a path: the name without folder and without its last extension.
 std::string FileTitle(const std::string& path);
+
+// The user's choices in setting.ini ([setup] language, com, searchcom and
+// the [ports] entries), read and written in this one place, for every
+// program and thread, by the path of the program folder's setting.ini.
+std::string ReadChoice(const std::string& settingsPath, std::string_view section, std::string_view key,
+                       std::string_view def, std::size_t bufferChars);
+int ReadChoiceInt(const std::string& settingsPath, std::string_view section, std::string_view key, int def);
+// False when the choice could not be written.
+bool StoreChoice(const std::string& settingsPath, std::string_view section, std::string_view key,
+                 std::string_view value);
+
+// [setup] "com", default 1.
+int SetupCom(const std::string& settingsPath);
+// [setup] "searchcom" as the search reads it: on unless the text starts
+// with "0" (an empty or missing value is on).
+bool SetupSearchCom(const std::string& settingsPath);
 
 }  // namespace tq940

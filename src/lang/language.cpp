@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "lang/ini_file.h"
+#include "lang/text_keys.h"
 
 namespace tq940 {
 namespace {
@@ -44,7 +45,14 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 }  // namespace
 
 std::string Language::GetText(std::string_view key) const {
-  std::string text = ini::ReadString(settings_.LanguagePath(), "String", key, "Not Found", kStringBuffer);
+  // Keys that came later have an English text of their own until the
+  // language files carry them.
+  constexpr std::string_view kMissing = "\x01";
+  std::string text = ini::ReadString(settings_.LanguagePath(), "String", key, kMissing, kStringBuffer);
+  if (text == kMissing) {
+    const std::string_view fallback = EnglishFallback(key);
+    text = fallback.empty() ? "Not Found" : std::string(fallback);
+  }
   ReplaceAll(text, "\\n", '\n');
   ReplaceAll(text, "\\t", '\t');
   return text;

@@ -13,33 +13,7 @@ std::string RadiogramTextKey(int column) {
 
 namespace {
 
-constexpr std::array<std::string_view, 4> kMenuTitles = {
-    key::kMenuFile, key::kMenuProgram, key::kMenuSetting, key::kMenuHelp};
-
-constexpr std::array<MenuKey, 16> kMenuCommands = {{
-    {"Menu_File_New", cmd::kFileNew, "Ctrl+N"},
-    {"Menu_File_Open", cmd::kFileOpen, "Ctrl+O"},
-    {"Menu_File_Save", cmd::kFileSave, "Ctrl+S"},
-    {"Menu_File_Save_As", cmd::kFileSaveAs, ""},
-    {"Menu_File_Print", cmd::kFilePrint, "Ctrl+P"},
-    {"Menu_File_Print_Preview", cmd::kFilePrintPreview, ""},
-    {"Menu_File_Print_Setup", cmd::kFilePrintSetup, ""},
-    {"Menu_App_Exit", cmd::kAppExit, ""},
-    {"Menu_Program_ReadData", cmd::kReadData, "Ctrl+R"},
-    {"Menu_Program_WriteData", cmd::kWriteData, "Ctrl+W"},
-    {"Menu_Program_TestMode", cmd::kTestMode, "Ctrl+T"},
-    {"Menu_Program_Radiogram", cmd::kFmRadio, ""},
-    {"Menu_Setting_Port", cmd::kPort, "Ctrl+C"},
-    {"Menu_Setting_Language", cmd::kLanguage, "Ctrl+L"},
-    {"Menu_Help_Help", cmd::kHelp, ""},
-    {"Menu_App_About", cmd::kAppAbout, ""},
-}};
-
-constexpr std::array<int, 8> kToolbar = {
-    cmd::kFileNew,   cmd::kFileOpen,  cmd::kFileSave,     cmd::kReadData,
-    cmd::kWriteData, cmd::kFilePrint, cmd::kNextLanguage, cmd::kHelp};
-
-// The texts (menu titles, menu items and tool tips are added below).
+// The texts.
 constexpr std::string_view kTextKeys[] = {
     key::kWindowName,     key::kChannel,         key::kFunction,         key::kOff,
     key::kOn,             key::kLow,             key::kHigh,             key::kNarrow,
@@ -50,27 +24,21 @@ constexpr std::string_view kTextKeys[] = {
     key::kPromptWriteFail, key::kPromptWriteSucc, key::kSearchComPort,   key::kError,
     key::kErrorPortConn,  key::kErrorType,       key::kErrorPassword,    key::kErrorPortPerm,
     key::kWarnSkipBlock,  key::kErrorFileOpen,   key::kErrorFileSave,    key::kWarnModified,
+    key::kWarnShortFile,  key::kErrorSettingSave, key::kErrorPrint,
 };
 
-// "IDS_TIP_%d" of kToolbar, in the same order.
-constexpr std::string_view kTipKeys[] = {
-    "IDS_TIP_57600", "IDS_TIP_57601", "IDS_TIP_57603", "IDS_TIP_32771",
-    "IDS_TIP_32772", "IDS_TIP_57607", "IDS_TIP_32776", "IDS_TIP_32775",
+struct Fallback {
+  std::string_view key;
+  std::string_view text;
 };
-static_assert(std::size(kTipKeys) == kToolbar.size());
 
-constexpr std::size_t kStringKeyCount =
-    std::size(kTextKeys) + kMenuTitles.size() + kMenuCommands.size() + std::size(kTipKeys);
-
-constexpr auto kAllStringKeys = [] {
-  std::array<std::string_view, kStringKeyCount> all{};
-  std::size_t i = 0;
-  for (auto k : kTextKeys) all[i++] = k;
-  for (auto k : kMenuTitles) all[i++] = k;
-  for (const auto& m : kMenuCommands) all[i++] = m.key;
-  for (auto k : kTipKeys) all[i++] = k;
-  return all;
-}();
+constexpr Fallback kFallbacks[] = {
+    {key::kWarnShortFile,
+     "The file is incomplete: it ends before the radio's whole memory, and the missing part is empty. Check "
+     "every setting before writing it to a radio.\n"},
+    {key::kErrorSettingSave, "This choice could not be stored and will be forgotten when the program ends:\n"},
+    {key::kErrorPrint, "The printout could not be started:\n"},
+};
 
 namespace fp = rid::function_page;
 namespace cal = rid::calibration;
@@ -257,16 +225,20 @@ constexpr ListSection kListSections[] = {
 };
 
 constexpr std::string_view kFollowedByValue[] = {
-    key::kWarnSave, key::kWarnModified, key::kErrorFileOpen, key::kErrorFileSave, key::kWarnSkipBlock};
+    key::kWarnSave,     key::kWarnModified,     key::kErrorFileOpen, key::kErrorFileSave,
+    key::kWarnSkipBlock, key::kWarnShortFile,   key::kErrorSettingSave, key::kErrorPrint};
 
 constexpr std::string_view kAppendedToMessage[] = {key::kErrorPortPerm};
 
 }  // namespace
 
-std::span<const std::string_view> StringKeys() { return kAllStringKeys; }
-std::span<const std::string_view> MenuTitleKeys() { return kMenuTitles; }
-std::span<const MenuKey> MenuCommandKeys() { return kMenuCommands; }
-std::span<const int> ToolbarCommands() { return kToolbar; }
+std::span<const std::string_view> StringKeys() { return kTextKeys; }
+
+std::string_view EnglishFallback(std::string_view key) {
+  for (const Fallback& f : kFallbacks)
+    if (f.key == key) return f.text;
+  return {};
+}
 std::span<const ResourceId> CaptionedResources() { return kCaptioned; }
 std::span<const ResourceId> UncaptionedResources() { return kUncaptioned; }
 std::span<const ListSection> ListSections() { return kListSections; }

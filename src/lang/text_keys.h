@@ -1,7 +1,6 @@
 // Every key the program looks up in a language file, in one place.
 //
 //   key::      [String] keys (messages, captions, values of the two-value lists)
-//   cmd::      command ids of the menu, the toolbar and the accelerators
 //   rid::      dialog numbers and control ids, grouped by dialog; a [Resource]
 //              key is the decimal number of one of them
 //   section::  section names of the language files and of setting.ini
@@ -16,30 +15,6 @@
 #include <string_view>
 
 namespace tq940 {
-
-// ---------------------------------------------------------------------------
-// Command ids (menu 128, toolbar 128, accelerator table 128).
-namespace cmd {
-inline constexpr int kFileNew = 57600;
-inline constexpr int kFileOpen = 57601;
-inline constexpr int kFileSave = 57603;
-inline constexpr int kFileSaveAs = 57604;
-inline constexpr int kFilePrintSetup = 57606;
-inline constexpr int kFilePrint = 57607;
-inline constexpr int kFilePrintDirect = 57608;
-inline constexpr int kFilePrintPreview = 57609;
-inline constexpr int kFileMru1 = 57616;  // recent files 1..4: 57616..57619
-inline constexpr int kAppAbout = 57664;
-inline constexpr int kAppExit = 57665;
-inline constexpr int kReadData = 32771;
-inline constexpr int kWriteData = 32772;
-inline constexpr int kPort = 32773;
-inline constexpr int kLanguage = 32774;
-inline constexpr int kHelp = 32775;
-inline constexpr int kNextLanguage = 32776;
-inline constexpr int kTestMode = 32779;
-inline constexpr int kFmRadio = 32780;
-}  // namespace cmd
 
 // ---------------------------------------------------------------------------
 // [String] keys.
@@ -92,12 +67,12 @@ inline constexpr std::string_view kWarnSkipBlock = "IDS_WARN_SKIPBLOCK";
 // A ".pgm" file cannot be opened or read / written; + the path.
 inline constexpr std::string_view kErrorFileOpen = "IDS_ERROR_FILEOPEN";
 inline constexpr std::string_view kErrorFileSave = "IDS_ERROR_FILESAVE";
-
-// Menu titles, by position in the menu bar.
-inline constexpr std::string_view kMenuFile = "Menu_File";
-inline constexpr std::string_view kMenuProgram = "Menu_Program";
-inline constexpr std::string_view kMenuSetting = "Menu_Setting";
-inline constexpr std::string_view kMenuHelp = "Menu_Help";
+// A file shorter than a whole image was opened: its missing part is empty.
+inline constexpr std::string_view kWarnShortFile = "IDS_WARN_SHORTFILE";
+// A choice (port, search, language) could not be written; + the path.
+inline constexpr std::string_view kErrorSettingSave = "IDS_ERROR_SETTINGSAVE";
+// A print job could not be started; + the printer or file.
+inline constexpr std::string_view kErrorPrint = "IDS_ERROR_PRINT";
 
 // Column titles: [ChText] "IDS_ChText%d", [RadiogramText] "IDS_RadiogramText%d".
 inline constexpr std::string_view kChTextPrefix = "IDS_ChText";
@@ -332,24 +307,14 @@ struct ListSection {
   int count;
 };
 
-// A menu command item: its text key, its command id and the accelerator the
-// text shows after backslash-t ("" when the command has none).
-struct MenuKey {
-  std::string_view key;
-  int commandId;
-  std::string_view accelerator;
-};
+// The built-in English text of a key added after the first language files
+// were made, shown when a language file does not have it yet; empty for
+// every other key.
+std::string_view EnglishFallback(std::string_view key);
 
-// Every [String] key the program looks up: texts, menu titles and items, and
-// "IDS_TIP_%d" of every toolbar command.
+// Every [String] text key the program looks up (the menu texts and tool
+// tips are listed with the commands of the main window).
 std::span<const std::string_view> StringKeys();
-
-// The menu titles by position (File, Program, Settings, Help).
-std::span<const std::string_view> MenuTitleKeys();
-// The command items of the menu, found by command id.
-std::span<const MenuKey> MenuCommandKeys();
-// The toolbar buttons from left to right (separators left out).
-std::span<const int> ToolbarCommands();
 
 // Every dialog, form and captioned control (labels, group boxes, check and
 // radio boxes, buttons) whose caption comes from [Resource].

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <thread>
 
-#include "lang/ini_file.h"
+#include "lang/app_settings.h"
 #include "lang/language.h"
 #include "link/frames.h"
 #include "link/port_map.h"
@@ -57,10 +57,9 @@ bool PauseUnlessCancelled(const TransferState& state, int ms) {
 }
 
 ConnectResult ConnectToRadio(SerialPort& port, const std::string& settingsPath, TransferState& state) {
-  const std::string search = ini::ReadString(settingsPath, "setup", "searchcom", "1", 8);
-  const bool searchOn = search.empty() || search[0] != '0';
+  const bool searchOn = SetupSearchCom(settingsPath);
 
-  if (!port.IsOpen()) OpenPort(port, ini::ReadInt(settingsPath, "setup", "com", 1), state);
+  if (!port.IsOpen()) OpenPort(port, SetupCom(settingsPath), state);
   if (!PauseUnlessCancelled(state, kSettleMs)) return Cancelled(port);
 
   // The configured port first; with the search on, then 1, 2, ... 255 (the
@@ -94,7 +93,7 @@ ConnectResult ConnectToRadio(SerialPort& port, const std::string& settingsPath, 
   if (state.cancel) return Cancelled(port);
   const int found = state.foundPort;
   if (found > 0) {
-    ini::WriteString(settingsPath, "setup", "com", std::to_string(found));
+    StoreChoice(settingsPath, "setup", "com", std::to_string(found));
     state.foundPort = -1;
   }
   return ConnectResult::Connected;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "codeplug/status.h"
+#include "lang/status.h"
 #include "link/serial_port.h"
 #include "link/transfer_state.h"
 

@@ -1,6 +1,6 @@
 #include "link/port_map.h"
 
-#include "lang/ini_file.h"
+#include "lang/app_settings.h"
 
 namespace tq940 {
 
@@ -14,7 +14,7 @@ std::string DefaultPortDevice(int port) {
 std::string PortDevice(int port, const std::string& settingsPath) {
   if (!settingsPath.empty()) {
     std::string named =
-        ini::ReadString(settingsPath, "ports", "COM" + std::to_string(port), "", 4096);
+        ReadChoice(settingsPath, "ports", "COM" + std::to_string(port), "", 4096);
     if (!named.empty()) return named;
   }
   return DefaultPortDevice(port);

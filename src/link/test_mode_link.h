@@ -12,7 +12,7 @@
 #include <string>
 
 #include "codeplug/field_map.h"
-#include "codeplug/status.h"
+#include "lang/status.h"
 #include "link/serial_port.h"
 #include "link/transfer_worker.h"
 

@@ -2,13 +2,12 @@
 
 #include <QVBoxLayout>
 
-#include "app/cadrel_app.h"
-#include "app/ctrl_ids.h"
-#include "app/main_frame.h"
+#include "codeplug/document.h"
 #include "editors/channel_page.h"
+#include "editors/ctrl_ids.h"
 #include "editors/function_page.h"
 #include "lang/language.h"
-#include "view/form_page.h"
+#include "lang/text_keys.h"
 
 namespace tq940::gui {
 
@@ -23,7 +22,8 @@ void CPageTabCtrl::AddPage(CFormPage* page, const QString& caption) {
   addTab(page, caption);
 }
 
-CCadrelView::CCadrelView(CCadrelApp& app, QWidget* parent) : QWidget(parent), app_(app) {
+CCadrelView::CCadrelView(CCadrelDoc& doc, const Language& lang, MessageService& messages, QWidget* parent)
+    : QWidget(parent), doc_(doc), lang_(lang), messages_(messages) {
   SetDialogNumber(this, kFormNumber);
   tabs_ = new CPageTabCtrl(this);
   auto* layout = new QVBoxLayout(this);
@@ -37,32 +37,39 @@ QString CCadrelView::TabCaption(const std::string& text) {
 
 void CCadrelView::OnInitialUpdate() {
   OnUpdate();
-  app_.TranslateMenu();
   if (channelPage_ == nullptr) {
-    channelPage_ = CreateChannelPage(app_, tabs_);
-    tabs_->AddPage(channelPage_, TabCaption(app_.Lang().GetText("IDS_CHANNEL")));
+    channelPage_ = new gui::ChannelPage(doc_, lang_, messages_, tabs_);
+    // A change of frequency range rewrites the whole image.
+    channelPage_->updateAllViews = [this] { RefreshViews(); };
+    channelPage_->Refresh();
+    tabs_->AddPage(channelPage_, TabCaption(lang_.GetText(key::kChannel)));
   }
   if (functionPage_ == nullptr) {
-    functionPage_ = CreateFunctionPage(app_, tabs_);
-    tabs_->AddPage(functionPage_, TabCaption(app_.Lang().GetText("IDS_FUNCTION")));
+    functionPage_ = new gui::FunctionPage(doc_, lang_, tabs_);
+    functionPage_->Refresh();
+    tabs_->AddPage(functionPage_, TabCaption(lang_.GetText(key::kFunction)));
     // The function page lists the channels in use as priority channels.
-    if (auto* channels = qobject_cast<gui::ChannelPage*>(channelPage_))
-      if (auto* functions = qobject_cast<gui::FunctionPage*>(functionPage_))
-        connect(channels, &gui::ChannelPage::channelsChanged, functions, &gui::FunctionPage::RefreshPriorityChannels);
+    connect(channelPage_, &ChannelPage::channelsChanged, functionPage_, &FunctionPage::RefreshPriorityChannels);
   }
 }
 
 void CCadrelView::FinishEdits() {
-  if (auto* channels = qobject_cast<gui::ChannelPage*>(channelPage_)) channels->FinishEdit();
+  if (channelPage_) channelPage_->FinishEdit();
+  if (functionPage_) functionPage_->FinishEdit();
+}
+
+void CCadrelView::RefreshViews() {
+  doc_.LoadBandLimits();
+  OnUpdate();
 }
 
 void CCadrelView::OnUpdate() {
-  if (QWidget* frame = window()) frame->setWindowTitle(app_.WindowName());
+  if (QWidget* frame = window()) frame->setWindowTitle(QString::fromStdString(lang_.GetText(key::kWindowName)));
   if (channelPage_ == nullptr || functionPage_ == nullptr) return;
   channelPage_->Refresh();
   functionPage_->Refresh();
-  tabs_->setTabText(0, TabCaption(app_.Lang().GetText("IDS_CHANNEL")));
-  tabs_->setTabText(1, TabCaption(app_.Lang().GetText("IDS_FUNCTION")));
+  tabs_->setTabText(0, TabCaption(lang_.GetText(key::kChannel)));
+  tabs_->setTabText(1, TabCaption(lang_.GetText(key::kFunction)));
   channelPage_->update();
   functionPage_->update();
 }

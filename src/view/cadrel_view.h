@@ -6,11 +6,19 @@
 
 #include <QTabWidget>
 #include <QWidget>
+#include <string>
+
+namespace tq940 {
+class CCadrelDoc;
+class Language;
+class MessageService;
+}  // namespace tq940
 
 namespace tq940::gui {
 
-class CCadrelApp;
 class CFormPage;
+class ChannelPage;
+class FunctionPage;
 
 // Tab control whose tabs each carry a page; only the selected tab's page is
 // visible.
@@ -28,30 +36,34 @@ class CCadrelView : public QWidget {
   static constexpr int kFormNumber = 101;
   static constexpr int kTabCtrlId = 1016;
 
-  CCadrelView(CCadrelApp& app, QWidget* parent);
+  CCadrelView(CCadrelDoc& doc, const Language& lang, MessageService& messages, QWidget* parent);
 
-  // After start-up, New and Open: an update pass, the menu translated, and
-  // the pages created the first time.
+  // After start-up, New and Open: an update pass, and the pages created the
+  // first time.
   void OnInitialUpdate();
   // Window title, page contents and tab captions from the document and the
   // current language. Before the pages exist only the title is set.
   void OnUpdate();
+  // Band limits reloaded from the image's range, then OnUpdate.
+  void RefreshViews();
 
   CPageTabCtrl* TabCtrl() const { return tabs_; }
-  CFormPage* ChannelPage() const { return channelPage_; }
-  CFormPage* FunctionPage() const { return functionPage_; }
-  // Stores a cell edit still open on the channel page: toolbar buttons and
-  // closing the window do not take the focus from the editor.
+  gui::ChannelPage* ChannelPage() const { return channelPage_; }
+  gui::FunctionPage* FunctionPage() const { return functionPage_; }
+  // Stores an edit still open on either page: toolbar buttons, shortcuts
+  // and closing the window do not take the focus from it.
   void FinishEdits();
 
   // "     " + text + "     ", the caption of a tab.
   static QString TabCaption(const std::string& text);
 
  private:
-  CCadrelApp& app_;
+  CCadrelDoc& doc_;
+  const Language& lang_;
+  MessageService& messages_;
   CPageTabCtrl* tabs_;
-  CFormPage* channelPage_ = nullptr;
-  CFormPage* functionPage_ = nullptr;
+  gui::ChannelPage* channelPage_ = nullptr;
+  gui::FunctionPage* functionPage_ = nullptr;
 };
 
 }  // namespace tq940::gui

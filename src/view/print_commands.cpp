@@ -7,8 +7,6 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
-#include "app/cadrel_app.h"
-#include "app/main_frame.h"
 #include "editors/channel_page.h"
 #include "editors/function_page.h"
 #include "view/cadrel_view.h"
@@ -16,8 +14,8 @@
 
 namespace tq940::gui {
 
-PrintCommands::PrintCommands(CCadrelApp& app, QWidget* window)
-    : QObject(window), app_(app), window_(window) {
+PrintCommands::PrintCommands(CCadrelView& view, const Language& language, QWidget* window)
+    : QObject(window), language_(language), window_(window) {
   runPrintDialog = [this](QPrinter& printer, int pageCount) {
     QPrintDialog dialog(&printer, window_);
     dialog.setMinMax(1, pageCount);
@@ -26,13 +24,7 @@ PrintCommands::PrintCommands(CCadrelApp& app, QWidget* window)
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
     return dialog.exec() == QDialog::Accepted;
   };
-  findPages = [this] {
-    CMainFrame* frame = app_.MainFrame();
-    CCadrelView* view = frame != nullptr ? frame->View() : nullptr;
-    if (view == nullptr) return Pages{};
-    return Pages{qobject_cast<ChannelPage*>(view->ChannelPage()),
-                 qobject_cast<FunctionPage*>(view->FunctionPage())};
-  };
+  findPages = [&view] { return Pages{view.ChannelPage(), view.FunctionPage()}; };
   runPreview = [this](QPrinter& printer, PrintJob& job) {
     QPrintPreviewDialog dialog(&printer, window_);
     connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&job](QPrinter* p) {
@@ -62,7 +54,7 @@ std::unique_ptr<PrintJob> PrintCommands::NewJob() {
   if (channels == nullptr || functions == nullptr) return nullptr;
   // An edit still open in a cell belongs in the printout.
   channels->FinishEdit();
-  auto job = std::make_unique<PrintJob>(*channels->Grid(), *functions, app_.Lang());
+  auto job = std::make_unique<PrintJob>(*channels->Grid(), *functions, language_);
   job->Prepare();
   return job;
 }

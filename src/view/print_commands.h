@@ -9,9 +9,13 @@
 class QPrinter;
 class QWidget;
 
+namespace tq940 {
+class Language;
+}
+
 namespace tq940::gui {
 
-class CCadrelApp;
+class CCadrelView;
 class ChannelPage;
 class FunctionPage;
 class PrintJob;
@@ -19,8 +23,8 @@ class PrintJob;
 class PrintCommands : public QObject {
   Q_OBJECT
  public:
-  // window: the parent of the dialogs.
-  PrintCommands(CCadrelApp& app, QWidget* window);
+  // The view's pages are printed; window: the parent of the dialogs.
+  PrintCommands(CCadrelView& view, const Language& language, QWidget* window);
   ~PrintCommands() override;
 
   void OnFilePrint();         // the print dialog, then the pages chosen there
@@ -48,7 +52,7 @@ class PrintCommands : public QObject {
   std::function<void(QPrinter&, PrintJob&)> runPreview;
 
  private:
-  CCadrelApp& app_;
+  const Language& language_;
   QWidget* window_;
   std::unique_ptr<QPrinter> printer_;
 };

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "editors/channel_rules.h"
+#include "rules/channel_rules.h"
 #include "test_support.h"
 
 namespace tq940 {

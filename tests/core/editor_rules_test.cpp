@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "editors/channel_rules.h"
-#include "editors/codes.h"
-#include "editors/function_rules.h"
+#include "rules/channel_rules.h"
+#include "rules/codes.h"
+#include "rules/function_rules.h"
 #include "test_support.h"
 
 namespace tq940 {

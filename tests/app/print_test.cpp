@@ -20,10 +20,13 @@
 #include "editors/function_page.h"
 #include "grid/grid_ctrl.h"
 #include "lang/text_keys.h"
-#include "gui_support.h"
+#include "app_support.h"
 #include "view/print_commands.h"
 #include "view/print_job.h"
 #include "view/print_layout.h"
+#include "app/commands.h"
+
+namespace cmd = tq940::gui::cmd;
 
 using namespace tq940;
 using namespace tq940::test;
@@ -230,7 +233,7 @@ class PrintTest : public QObject {
   // The print dialog: Cancel prints nothing; a page range prints those pages.
   void printCommandFollowsTheDialog() {
     UseChannels(60);
-    gui::PrintCommands commands(*app_->app, app_->app->MainFrame());
+    gui::PrintCommands commands(*app_->app->MainFrame()->View(), app_->app->Lang(), app_->app->MainFrame());
     commands.findPages = [this] { return gui::PrintCommands::Pages{channels_, functions_}; };
     const QString pdf = QDir(QString::fromStdString(folder_->path())).filePath(QStringLiteral("range.pdf"));
     int asked = 0;
@@ -266,7 +269,7 @@ class PrintTest : public QObject {
   // The preview draws every page of the job and shows one at a time.
   void previewShowsOnePageAtATime() {
     UseChannels(21);
-    gui::PrintCommands commands(*app_->app, app_->app->MainFrame());
+    gui::PrintCommands commands(*app_->app->MainFrame()->View(), app_->app->Lang(), app_->app->MainFrame());
     commands.findPages = [this] { return gui::PrintCommands::Pages{channels_, functions_}; };
     int pages = -1;
     int mode = -1;

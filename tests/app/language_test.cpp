@@ -9,13 +9,16 @@
 #include <QTest>
 
 #include "app/about_dialog.h"
-#include "app/ctrl_ids.h"
+#include "editors/ctrl_ids.h"
 #include "app/language_dialog.h"
 #include "app/main_frame.h"
 #include "app/port_dialog.h"
-#include "gui_support.h"
+#include "app_support.h"
 #include "lang/text_keys.h"
 #include "view/cadrel_view.h"
+#include "app/commands.h"
+
+namespace cmd = tq940::gui::cmd;
 
 using namespace tq940;
 using namespace tq940::test;
@@ -125,7 +128,7 @@ class LanguageTest : public QObject {
     RunningApp app;
     QVERIFY(app.Start(folder.path()));
 
-    gui::AboutDialog about(app->MainFrame());
+    gui::AboutDialog about(app->Lang(), app->MainFrame());
     QCOMPARE(about.windowTitle(), QStringLiteral("About caption"));
     QCOMPARE(qobject_cast<QLabel*>(gui::FindCtrl(&about, rid::about::kTitleLine))->text(),
              QStringLiteral("First line"));

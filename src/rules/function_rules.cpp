@@ -1,11 +1,11 @@
-#include "editors/function_rules.h"
+#include "rules/function_rules.h"
 
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 
 #include "codeplug/tones.h"
-#include "editors/codes.h"
+#include "rules/codes.h"
 #include "lang/text_keys.h"
 
 namespace tq940 {

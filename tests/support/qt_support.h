@@ -1,21 +1,23 @@
-// Fixtures of the GUI tests: an application folder with its own setting.ini
-// and language files, the application started in it with its messages
-// recorded and answered, and user settings kept out of the user's home.
+// Qt fixtures shared by the widget tests: an application folder with its own
+// setting.ini and language files, and user settings kept out of the user's
+// home.
 #pragma once
 
 #include <QDir>
+#include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
 #include <map>
-#include <memory>
 #include <string>
 
-#include "app/cadrel_app.h"
 #include "lang/ini_file.h"
 #include "test_support.h"
 
 namespace tq940::test {
+
+// The organisation and application name the per-user settings are kept under.
+inline constexpr char kUserSettingsKey[] = "TQ940 radio program software";
 
 // QSettings (the recent-file list) goes to a folder of its own for the run.
 inline void IsolateUserSettings() {
@@ -27,7 +29,7 @@ inline void IsolateUserSettings() {
 }
 
 // Forgets the recent files of earlier tests (call after IsolateUserSettings).
-inline void ClearUserSettings() { QSettings(gui::kSettingsKey, gui::kSettingsKey).clear(); }
+inline void ClearUserSettings() { QSettings(kUserSettingsKey, kUserSettingsKey).clear(); }
 
 inline std::string ShippedFile(const std::string& name) {
   return ReadFile(std::string(TQ940_RESOURCES_DIR) + "/" + name);
@@ -70,29 +72,5 @@ inline std::string PortsSection(const std::string& dir, const std::map<int, std:
   }
   return s;
 }
-
-// The application started in a folder; `messages` answers its questions.
-struct RunningApp {
-  FakeMessages messages;
-  std::unique_ptr<gui::CCadrelApp> app;
-
-  bool Start(const std::string& dir, const QStringList& arguments = {}) {
-    IsolateUserSettings();
-    ClearUserSettings();
-    app = std::make_unique<gui::CCadrelApp>(dir, &messages);
-    app->openHelp = [this](const QString& path) { helpRequests << path; };
-    app->askOpenPath = [] { return QString(); };
-    app->askSavePath = [this](const QString& proposed) {
-      proposedNames << proposed;
-      return savePath;
-    };
-    return app->InitInstance(arguments);
-  }
-  gui::CCadrelApp* operator->() const { return app.get(); }
-
-  QStringList helpRequests;
-  QStringList proposedNames;
-  QString savePath;  // what the Save As dialog answers
-};
 
 }  // namespace tq940::test

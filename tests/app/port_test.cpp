@@ -10,7 +10,7 @@
 
 #include "app/main_frame.h"
 #include "app/port_dialog.h"
-#include "gui_support.h"
+#include "app_support.h"
 
 using namespace tq940;
 using namespace tq940::test;

@@ -10,7 +10,7 @@
 
 #include "app/main_frame.h"
 #include "app/transfer_dialog.h"
-#include "gui_support.h"
+#include "app_support.h"
 #include "lang/text_keys.h"
 #include "sim_process.h"
 

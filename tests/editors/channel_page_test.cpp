@@ -11,7 +11,10 @@
 #include "editors/frequency_cell_edit.h"
 #include "grid/cell_editors.h"
 #include "grid/grid_ctrl.h"
-#include "gui_support.h"
+#include "codeplug/document.h"
+#include "lang/app_settings.h"
+#include "lang/language.h"
+#include "qt_support.h"
 
 using namespace tq940;
 using gui::ChannelPage;
@@ -275,18 +278,51 @@ class ChannelPageTest : public QObject {
     QVERIFY(doc->IsModified());
   }
 
-  void aWindowShortcutSeesTheEditCommitted() {
-    QString seen;
-    auto* save = new QAction(page.get());
-    save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    page->addAction(save);
-    connect(save, &QAction::triggered, this,
-            [&] { seen = QString::fromStdString(doc->GetFrequencyText(5, FreqKind::Receive)); });
-    ClickCell(5, 1);
-    QTRY_VERIFY(page->FrequencyEditor()->hasFocus());
-    QTest::keyClicks(page->FrequencyEditor(), "150");
-    QTest::keyClick(page->FrequencyEditor(), Qt::Key_S, Qt::ControlModifier);
-    QCOMPARE(seen, QStringLiteral("150.00000"));
+  // Tab in an editor stores the value and moves the focus cell; the grid
+  // keeps the keys, so typing goes on in the next cell.
+  void tabInAnEditorStoresAndMovesOn_data() {
+    QTest::addColumn<int>("column");
+    QTest::addColumn<bool>("backwards");
+    QTest::addColumn<int>("expectedColumn");
+    QTest::newRow("frequency, Tab") << 1 << false << 2;
+    QTest::newRow("frequency, Shift+Tab") << 3 << true << 2;
+    QTest::newRow("name, Tab wraps") << 14 << false << 1;
+    QTest::newRow("two-value list, Tab") << 5 << false << 6;
+  }
+  void tabInAnEditorStoresAndMovesOn() {
+    QFETCH(int, column);
+    QFETCH(bool, backwards);
+    QFETCH(int, expectedColumn);
+    UseChannel(5);
+    UseChannel(6);
+    page->Refresh();
+    ClickCell(5, column);
+    QWidget* editor = QApplication::focusWidget();
+    QTRY_VERIFY(editor != nullptr && editor != Grid());
+    if (column == 1 || column == 3) QTest::keyClicks(editor, "150");
+    if (column == 14) QTest::keyClicks(editor, "abc");
+    QTest::keyClick(editor, Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier);
+    QTRY_VERIFY(Grid()->hasFocus());
+    QVERIFY(!page->IsEditing());
+    QCOMPARE(Grid()->FocusCell(), (grid::CellId{column == 14 ? 6 : 5, expectedColumn}));
+    if (column == 1) QCOMPARE(Cell(5, 1), QStringLiteral("150.00000"));
+    if (column == 3) QCOMPARE(Cell(5, 3), QStringLiteral("150.00000"));
+    if (column == 14) QCOMPARE(Cell(5, 14), QStringLiteral("ABC"));
+    QVERIFY(doc->IsModified() == (column != 5));
+  }
+
+  // Ctrl+Tab and Ctrl+Shift+Tab are not the grid's: they go on to the page's
+  // parents (the tab control switches pages with them).
+  void ctrlTabLeavesTheGrid() {
+    Grid()->setFocus();
+    QTest::keyClick(Grid(), Qt::Key_Down);
+    const grid::CellId before = Grid()->FocusCell();
+    for (Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::ControlModifier | Qt::ShiftModifier}) {
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, modifiers);
+      QApplication::sendEvent(Grid(), &press);
+      QVERIFY(!press.isAccepted());
+      QCOMPARE(Grid()->FocusCell(), before);
+    }
   }
 
   void anEditIsDroppedWhenTheDocumentWasReplaced() {

@@ -8,9 +8,12 @@
 #include <QUrl>
 
 #include "app/main_frame.h"
-#include "gui_support.h"
+#include "app_support.h"
 #include "lang/text_keys.h"
 #include "view/cadrel_view.h"
+#include "app/commands.h"
+
+namespace cmd = tq940::gui::cmd;
 
 using namespace tq940;
 using namespace tq940::test;

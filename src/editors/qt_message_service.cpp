@@ -1,4 +1,4 @@
-#include "app/qt_message_service.h"
+#include "editors/qt_message_service.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/commands.h"
 #include "lang/ini_file.h"
 #include "lang/text_keys.h"
 
@@ -84,18 +85,25 @@ TEST_P(LanguageFileTest, HasEveryStringKey) {
 }
 
 TEST_P(LanguageFileTest, ToolTipsFitTheirCut) {
-  for (int command : ToolbarCommands()) ExpectText(section::kString, TipKey(command), kToolTipChars);
+  for (const gui::Command& c : gui::Commands())
+    if (c.toolbar != 0) ExpectText(section::kString, TipKey(c.id), kToolTipChars);
+}
+
+TEST_P(LanguageFileTest, MenusHaveTheirTitles) {
+  for (std::string_view title : gui::MenuTitleKeys()) ExpectText(section::kString, title, kStringChars);
 }
 
 TEST_P(LanguageFileTest, MenuItemsShowExactlyTheirShortcut) {
-  for (const MenuKey& item : MenuCommandKeys()) {
-    const std::string value = Value(File(), section::kString, item.key);
-    const std::string where = Where(File(), section::kString, item.key);
-    if (item.accelerator.empty()) {
+  for (const gui::Command& c : gui::Commands()) {
+    if (c.menuKey == nullptr) continue;
+    ExpectText(section::kString, c.menuKey, kStringChars);
+    const std::string value = Value(File(), section::kString, c.menuKey);
+    const std::string where = Where(File(), section::kString, c.menuKey);
+    if (c.shortcut == nullptr) {
       EXPECT_EQ(value.find("\\t"), std::string::npos) << where << " shows a shortcut the command has not: " << value;
     } else {
-      EXPECT_TRUE(EndsWith(value, "\\t" + std::string(item.accelerator)))
-          << where << " should end with \\t" << item.accelerator << ": " << value;
+      EXPECT_TRUE(EndsWith(value, "\\t" + std::string(c.shortcut)))
+          << where << " should end with \\t" << c.shortcut << ": " << value;
     }
   }
 }
@@ -221,14 +229,18 @@ TEST(LanguageFiles, EnglishAndChineseShipWithDistinctNames) {
   EXPECT_TRUE(titles.count("chinese"));
 }
 
-// The lists themselves: one entry per key or id, every toolbar button and menu
-// item looked up, and no control both captioned and left alone.
+// The lists themselves: one entry per key or id, every English fallback a
+// listed key, and no control both captioned and left alone.
 TEST(TextKeyLists, AreCompleteAndFreeOfRepeats) {
   std::set<std::string_view> strings;
   for (std::string_view k : StringKeys()) EXPECT_TRUE(strings.insert(k).second) << k << " listed twice";
-  for (int command : ToolbarCommands()) EXPECT_TRUE(strings.count(TipKey(command))) << TipKey(command);
-  for (const MenuKey& item : MenuCommandKeys()) EXPECT_TRUE(strings.count(item.key)) << item.key;
-  for (std::string_view title : MenuTitleKeys()) EXPECT_TRUE(strings.count(title)) << title;
+  for (const gui::Command& c : gui::Commands()) {
+    if (c.menuKey) EXPECT_TRUE(strings.insert(c.menuKey).second) << c.menuKey << " listed twice";
+    if (c.toolbar == 0) continue;
+    EXPECT_NE(c.iconFile, nullptr) << c.id << " is on the toolbar without an icon";
+  }
+  for (std::string_view k : StringKeys())
+    if (!EnglishFallback(k).empty()) EXPECT_EQ(EnglishFallback(k).find("Not Found"), std::string_view::npos);
 
   std::map<int, std::string> ids;
   for (auto list : {CaptionedResources(), UncaptionedResources()}) {

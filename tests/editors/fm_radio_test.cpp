@@ -9,7 +9,10 @@
 #include "editors/fm_radio_dialog.h"
 #include "grid/cell_editors.h"
 #include "grid/grid_ctrl.h"
-#include "gui_support.h"
+#include "codeplug/document.h"
+#include "lang/app_settings.h"
+#include "lang/language.h"
+#include "qt_support.h"
 
 using namespace tq940;
 using gui::FmRadioDialog;

@@ -18,6 +18,7 @@ inline constexpr int kStaticId = 65535;
 inline constexpr int kIdOk = 1;
 inline constexpr int kIdCancel = 2;
 
+// Also the id a grid's notifications carry.
 void SetCtrlId(QWidget* widget, int id);
 // 0 when the widget has no id.
 int CtrlId(const QWidget* widget);
@@ -34,8 +35,6 @@ QWidget* FindCtrl(QWidget* window, int id);
 // separate windows and child forms are left to themselves. Missing or empty
 // keys leave the built-in texts.
 void TranslateDialog(QWidget* window, int dialogNumber, const Language& language);
-// The same with the application's current language.
-void TranslateDialog(QWidget* window, int dialogNumber);
 
 // Sets the text of a control the way a caption is set: a button's or label's
 // text, a group box's title, an edit field's content.

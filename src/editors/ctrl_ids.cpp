@@ -1,4 +1,4 @@
-#include "app/ctrl_ids.h"
+#include "editors/ctrl_ids.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QWidget>
 
-#include "app/cadrel_app.h"
+#include "grid/grid_ctrl.h"
 #include "lang/language.h"
 
 namespace tq940::gui {
@@ -28,7 +28,10 @@ void ForEachControl(QWidget* parent, Fn&& fn) {
 
 }  // namespace
 
-void SetCtrlId(QWidget* widget, int id) { widget->setProperty(kCtrlIdProperty, id); }
+void SetCtrlId(QWidget* widget, int id) {
+  widget->setProperty(kCtrlIdProperty, id);
+  if (auto* grid = qobject_cast<grid::CGridCtrl*>(widget)) grid->SetControlId(id);
+}
 
 int CtrlId(const QWidget* widget) { return widget->property(kCtrlIdProperty).toInt(); }
 
@@ -68,10 +71,6 @@ void TranslateDialog(QWidget* window, int dialogNumber, const Language& language
     }
     return true;
   });
-}
-
-void TranslateDialog(QWidget* window, int dialogNumber) {
-  TranslateDialog(window, dialogNumber, CCadrelApp::Instance()->Lang());
 }
 
 }  // namespace tq940::gui

@@ -1,4 +1,4 @@
-#include "editors/codes.h"
+#include "rules/codes.h"
 
 #include "codeplug/names.h"
 

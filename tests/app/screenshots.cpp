@@ -19,9 +19,9 @@
 #include "app/language_dialog.h"
 #include "app/main_frame.h"
 #include "app/port_dialog.h"
-#include "app/qt_message_service.h"
+#include "editors/qt_message_service.h"
 #include "app/transfer_dialog.h"
-#include "gui_support.h"
+#include "app_support.h"
 #include "lang/text_keys.h"
 #include "sim_process.h"
 #include "view/cadrel_view.h"
@@ -99,7 +99,7 @@ class Screenshots : public QObject {
     Shot(program, "menu-program");
     program->hide();
 
-    gui::AboutDialog about(frame);
+    gui::AboutDialog about(app->Lang(), frame);
     ShowAndShoot(&about, "about");
     gui::LanguageDialog languageDialog(*app.app, frame);
     ShowAndShoot(&languageDialog, "language");

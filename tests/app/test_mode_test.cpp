@@ -18,9 +18,12 @@
 #include "app/access_code_dialog.h"
 #include "app/calibration_dialog.h"
 #include "app/main_frame.h"
-#include "gui_support.h"
+#include "app_support.h"
 #include "lang/ini_file.h"
 #include "sim_process.h"
+#include "app/commands.h"
+
+namespace cmd = tq940::gui::cmd;
 
 using namespace tq940;
 using namespace tq940::test;

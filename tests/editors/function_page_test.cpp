@@ -17,10 +17,13 @@
 #include <QTest>
 #include <QWheelEvent>
 
-#include "app/ctrl_ids.h"
+#include "editors/ctrl_ids.h"
 #include "codeplug/tones.h"
 #include "editors/function_page.h"
-#include "gui_support.h"
+#include "codeplug/document.h"
+#include "lang/app_settings.h"
+#include "lang/language.h"
+#include "qt_support.h"
 #include "lang/text_keys.h"
 
 using namespace tq940;

@@ -1,4 +1,4 @@
-#include "editors/channel_rules.h"
+#include "rules/channel_rules.h"
 
 #include <algorithm>
 #include <cctype>

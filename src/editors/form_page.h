@@ -1,13 +1,11 @@
 // A page of the main view: a form with a dialog number that reloads
 // everything it shows from the codeplug image and the language file when
-// asked to.
+// asked to, and stores an edit still open when a command needs the data.
 #pragma once
 
 #include <QWidget>
 
 namespace tq940::gui {
-
-class CCadrelApp;
 
 class CFormPage : public QWidget {
   Q_OBJECT
@@ -15,12 +13,10 @@ class CFormPage : public QWidget {
   CFormPage(int dialogNumber, QWidget* parent);
   // Reloads texts, lists and values. The base page shows nothing.
   virtual void Refresh() {}
+  // Stores an edit the user has not finished (a cell editor still open,
+  // a text field still being typed in); nothing when there is none.
+  virtual void FinishEdit() {}
 };
-
-// The two pages of the main view (form 150 and form 151). Each refreshes
-// itself once when it is created.
-CFormPage* CreateChannelPage(CCadrelApp& app, QWidget* parent);
-CFormPage* CreateFunctionPage(CCadrelApp& app, QWidget* parent);
 
 inline constexpr int kChannelPageNumber = 150;
 inline constexpr int kFunctionPageNumber = 151;
