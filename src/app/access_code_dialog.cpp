@@ -56,7 +56,10 @@ void AccessCodeDialog::accept() {
     return;
   }
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  const Status status = ReadCalibration(app_.Link(), app_.Document().image());
+  // The block read goes into the document without marking it modified.
+  Image read = app_.Document().image();
+  const Status status = ReadCalibration(app_.Link(), read);
+  if (status) app_.Document().SetCalibrationBlock(CalibrationBlockOf(read));
   QApplication::restoreOverrideCursor();
   // The connection may have found the radio on another port and stored it.
   app_.SetPortText(app_.Settings().Com());

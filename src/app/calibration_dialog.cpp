@@ -187,8 +187,10 @@ void CalibrationDialog::OnStartDebug() {
     ShowTestModeError(app_, status);
     return;
   }
-  const int further = layout::kCalibration + kLastRowIndex + 1;
-  std::copy(read.begin() + further, read.end(), doc.image().begin() + further);
+  CalibrationBlock block = doc.GetCalibrationBlock();
+  const CalibrationBlock radio = CalibrationBlockOf(read);
+  std::copy(radio.begin() + kLastRowIndex + 1, radio.end(), block.begin() + kLastRowIndex + 1);
+  doc.SetCalibrationBlock(block);
   SendCalibration(app_.Port(), doc.image());
 }
 

@@ -142,7 +142,7 @@ void TransferDialog::ShowError() {
 
 void TransferDialog::FinishRead() {
   CCadrelDoc& doc = app_.Document();
-  doc.image() = *worker_->buffer();
+  doc.ReplaceImage(*worker_->buffer());
   app_.ApplyLanguage();
   if (const Status warning = SkipWarning(*state_); !warning) {
     app_.Messages().Show({warning.messageKey, warning.detail, std::string(key::kPrompt),

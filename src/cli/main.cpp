@@ -230,7 +230,7 @@ int CmdRead(CCadrelDoc& doc, SerialPort& port, const AppSettings& settings, cons
   if (int rc = Transfer(port, settings, lang, Direction::Read, buffer, state)) return rc;
   if (state.skippedBlocks > 0)
     std::fprintf(stderr, "%s%d\n", Text(lang, "IDS_WARN_SKIPBLOCK").c_str(), state.skippedBlocks.load());
-  doc.image() = buffer;
+  doc.ReplaceImage(buffer);
   doc.LoadBandLimits();
   return doc.SaveTo(target).ok ? kExitOk : kExitFile;
 }

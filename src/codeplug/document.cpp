@@ -277,15 +277,48 @@ void CCadrelDoc::SetTxTone(int rec, int index) {
   SetRec(rec, layout::record::kTxToneInverted, t.inverted);
 }
 
+void CCadrelDoc::ReplaceImage(const Image& image) {
+  ++generation_;
+  image_ = image;
+}
+
+void CCadrelDoc::ResetChannelOptions(int rec) {
+  assert(rec >= 0 && rec <= kChannelCount);
+  std::memcpy(&image_[static_cast<std::size_t>(rec * kRecordSize + layout::record::kOptions)],
+              layout::record::kDeletedOptions, sizeof layout::record::kDeletedOptions);
+}
+
+ChannelSlot CCadrelDoc::GetChannelSlot(int channel) const {
+  assert(channel >= 1 && channel <= kChannelCount);
+  return {CopyOut<kRecordSize>(image_, channel * kRecordSize), GetNameBytes(channel)};
+}
+
+void CCadrelDoc::SetChannelSlot(int channel, const ChannelSlot& slot) {
+  assert(channel >= 1 && channel <= kChannelCount);
+  std::memcpy(&image_[static_cast<std::size_t>(channel * kRecordSize)], slot.record.data(), kRecordSize);
+  std::memcpy(&image_[static_cast<std::size_t>(layout::kNames + (channel - 1) * kNameLength)], slot.name.data(),
+              kNameLength);
+}
+
+NameBytes CCadrelDoc::GetNameBytes(int channel) const {
+  assert(channel >= 1 && channel <= kChannelCount);
+  return CopyOut<kNameLength>(image_, layout::kNames + (channel - 1) * kNameLength);
+}
+
+CalibrationBlock CCadrelDoc::GetCalibrationBlock() const {
+  return CopyOut<kBlockSize>(image_, layout::kCalibrationBlock);
+}
+
+void CCadrelDoc::SetCalibrationBlock(const CalibrationBlock& block) {
+  std::memcpy(&image_[layout::kCalibrationBlock], block.data(), block.size());
+}
+
 void CCadrelDoc::ClearRecord(int rec) {
   assert(rec >= 0 && rec <= kChannelCount);
   std::memcpy(&image_[static_cast<std::size_t>(rec * kRecordSize)], kNewRecord, kRecordSize);
 }
 
-std::string CCadrelDoc::GetName(int channel) const {
-  assert(channel >= 1 && channel <= kChannelCount);
-  return DecodeName(CopyOut<kNameLength>(image_, layout::kNames + (channel - 1) * kNameLength));
-}
+std::string CCadrelDoc::GetName(int channel) const { return DecodeName(GetNameBytes(channel)); }
 
 void CCadrelDoc::SetName(int channel, std::string_view text) {
   assert(channel >= 1 && channel <= kChannelCount);

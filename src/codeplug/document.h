@@ -65,10 +65,13 @@ class CCadrelDoc {
   bool IsModified() const { return modified_; }
   void SetModifiedFlag(bool modified = true) { modified_ = modified; }
 
-  Image& image() { return image_; }
+  // The bytes as they are; every change goes through the accessors below.
   const Image& image() const { return image_; }
-  Header& header() { return header_; }
   const Header& header() const { return header_; }
+  // A whole new image (read from the radio, or restored by undo): a new
+  // generation of the document. Band limits are not reloaded here.
+  void ReplaceImage(const Image& image);
+  void ReplaceHeader(const Header& header) { header_ = header; }
 
   // --- frequency range and band limits -----------------------------------
   int GetRangeIndex() const;
@@ -120,10 +123,18 @@ class CCadrelDoc {
   void SetAni(int rec, int v) { SetRec(rec, layout::record::kAni, v); }
   // Writes a fresh record (FF x 8, 0, 0, 0, 0x28, 0 x 4).
   void ClearRecord(int rec);
+  // Bytes 8..12 of a deleted channel: tone codes off with both inverted bits
+  // clear, simplex, high power, wide, every flag of byte 11 off, step 0.
+  // Byte 13 keeps its bits.
+  void ResetChannelOptions(int rec);
+  // A channel's whole record and its name, as they move between rows.
+  ChannelSlot GetChannelSlot(int channel) const;
+  void SetChannelSlot(int channel, const ChannelSlot& slot);
 
   // --- channel names, 1..128 ---------------------------------------------
   std::string GetName(int channel) const;
   void SetName(int channel, std::string_view text);
+  NameBytes GetNameBytes(int channel) const;
 
   // --- FM radio: presets 1..32 and the current frequency, 0..320 or 321 ----
   int GetFmPreset(int n) const;
@@ -195,6 +206,9 @@ class CCadrelDoc {
   // Test-mode calibration bytes 0..6 at 0xFF0.
   int GetCalibration(int i) const { return image_[layout::kCalibration + i]; }
   void SetCalibration(int i, int v) { image_[layout::kCalibration + i] = static_cast<std::uint8_t>(v); }
+  // The whole calibration block, 0xFF0..0xFFF, as the radio sends it.
+  CalibrationBlock GetCalibrationBlock() const;
+  void SetCalibrationBlock(const CalibrationBlock& block);
 
   // Generic field access over the image, used by the accessors above.
   int ReadField(int base, const Field& f) const;

@@ -35,6 +35,16 @@ inline constexpr int kBlockSize = 16;
 inline constexpr int kBlockCount = kImageSize / kBlockSize;
 
 using Image = std::array<std::uint8_t, kImageSize>;
+using RecordBytes = std::array<std::uint8_t, kRecordSize>;
+using NameBytes = std::array<std::uint8_t, kNameLength>;
+using CalibrationBlock = std::array<std::uint8_t, kBlockSize>;
+
+// A channel as it moves between rows: its record and its name.
+struct ChannelSlot {
+  RecordBytes record{};
+  NameBytes name{};
+  friend bool operator==(const ChannelSlot&, const ChannelSlot&) = default;
+};
 
 // A field of one or more bits inside one byte. Reading a value above `max`
 // gives `replacement` instead (the read clamp); writing stores the value as
@@ -61,6 +71,7 @@ inline constexpr int kFmPresets = 0x9A0;
 inline constexpr int kNames = 0xA00;
 inline constexpr int kCalibration = 0xFF0;
 inline constexpr int kCalibrationCount = 7;
+inline constexpr int kCalibrationBlock = 0xFF0;  // the block the test mode reads and sends
 // The write to the radio stops before this address: the calibration block
 // is the radio's own and only the test mode writes it.
 inline constexpr int kWriteEnd = 0xFE0;
@@ -84,6 +95,9 @@ inline constexpr Field kScrambler = Bit(13, 0);
 inline constexpr Field kCompander = Bit(13, 1);
 inline constexpr Field kDtmfSignalling = Bit(13, 2);
 inline constexpr Field kAni = Bit(13, 3);
+// Bytes 8..12, which a deleted channel resets as a whole.
+inline constexpr int kOptions = 8;
+inline constexpr std::uint8_t kDeletedOptions[] = {0x00, 0x00, 0x00, 0x28, 0x00};
 }  // namespace record
 
 // General settings, image offsets.

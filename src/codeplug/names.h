@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-namespace tq940 {
+#include "codeplug/field_map.h"
 
-using NameBytes = std::array<std::uint8_t, 5>;
+namespace tq940 {
 
 // The text of stored name bytes, up to the first end byte.
 std::string DecodeName(const NameBytes& bytes);

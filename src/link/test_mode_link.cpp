@@ -45,6 +45,12 @@ Status ReadCalibration(RadioLink& link, Image& image) {
   return ReadCalibration(link.port(), link.settingsPath(), image);
 }
 
+CalibrationBlock CalibrationBlockOf(const Image& image) {
+  CalibrationBlock block{};
+  std::copy_n(image.begin() + layout::kCalibrationBlock, block.size(), block.begin());
+  return block;
+}
+
 void SendCalibration(SerialPort& port, const Image& image) {
   const auto frame = frame::CalibrationFrame(image.data() + layout::kCalibration);
   port.DrainInput();

@@ -26,6 +26,9 @@ Status ReadCalibration(SerialPort& port, const std::string& settingsPath, Image&
 // As above, after waiting for a cancelled transfer's worker to end.
 Status ReadCalibration(RadioLink& link, Image& image);
 
+// The calibration block of an image read by ReadCalibration.
+CalibrationBlock CalibrationBlockOf(const Image& image);
+
 // Sends the CalibrationFrame of image 0x0FF0..0x0FFF and waits up to 50 ms
 // for the radio's one-byte answer, which is ignored.
 void SendCalibration(SerialPort& port, const Image& image);

@@ -98,12 +98,6 @@ void StoreSplit(CCadrelDoc& doc, int n, const std::string& rxText, const std::st
   doc.SetFrequencyText(n, FreqKind::Offset, split.offset);
 }
 
-// Bytes 8..12 of a deleted channel: tone codes off with both inverted bits
-// clear, simplex, high power, wide, all flags of byte 11 off, step 0.
-// Byte 13 keeps its bits.
-constexpr std::uint8_t kDeletedOptions[] = {0x00, 0x00, 0x00, 0x28, 0x00};
-constexpr int kOptionsOffset = 8;
-
 }  // namespace
 
 void CommitFrequency(CCadrelDoc& doc, int n, int column, std::string_view typed) {
@@ -120,8 +114,7 @@ void CommitFrequency(CCadrelDoc& doc, int n, int column, std::string_view typed)
     StoreSplit(doc, n, rxText, rxText.empty() ? std::string() : shownTx);
     if (t.empty()) {  // the channel is deleted
       doc.SetFrequencyBytes(n, FreqKind::Offset, kEmptyFrequency);
-      std::copy(std::begin(kDeletedOptions), std::end(kDeletedOptions),
-                doc.image().begin() + n * kRecordSize + kOptionsOffset);
+      doc.ResetChannelOptions(n);
       doc.SetName(n, "");
     }
     if (emptyOffset) {  // a new channel (or one without an offset) becomes simplex
@@ -170,10 +163,7 @@ void CommitTone(CCadrelDoc& doc, int n, int column, int index) {
 }
 
 void CommitName(CCadrelDoc& doc, int n, std::string_view text) {
-  NameBytes stored;
-  const auto first = doc.image().begin() + layout::kNames + (n - 1) * kNameLength;
-  std::copy(first, first + kNameLength, stored.begin());
-  if (EncodeName(text) == stored) return;
+  if (EncodeName(text) == doc.GetNameBytes(n)) return;
   doc.SetName(n, text);
   doc.SetModifiedFlag(true);
 }

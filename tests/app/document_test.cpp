@@ -12,6 +12,7 @@
 #include "lang/text_keys.h"
 #include "view/cadrel_view.h"
 #include "app/commands.h"
+#include "doc_support.h"
 
 namespace cmd = tq940::gui::cmd;
 
@@ -79,7 +80,7 @@ class DocumentTest : public QObject {
     const std::string path = WriteDataFile(*folder_, "a.pgm", 0x11);
     QVERIFY(app_->app->OpenDocumentFile(QString::fromStdString(path)));
     CCadrelDoc& doc = app_->app->Document();
-    doc.image()[0x300] = 0x77;
+    test::Poke(doc, 0x300, 0x77);
     doc.SetModifiedFlag(modified);
     const Image before = doc.image();
     app_->messages.answers.assign(answers.begin(), answers.end());
@@ -127,7 +128,7 @@ class DocumentTest : public QObject {
     const std::string path = WriteDataFile(*folder_, "c.pgm", 0x33);
     QVERIFY(app_->app->OpenDocumentFile(QString::fromStdString(path)));
     const std::string before = ReadFile(path);
-    app_->app->Document().image()[0x200] = 0x44;
+    test::Poke(app_->app->Document(), 0x200, 0x44);
     app_->app->Document().SetModifiedFlag();
     app_->messages.answers = {MsgResult::Cancel};
     app_->app->OnFileSave();

@@ -69,11 +69,12 @@ class TransferTest : public QObject {
     app_ = std::make_unique<RunningApp>();
     QVERIFY(app_->Start(folder_->path()));
     // A document that differs from the radio and has stale derived fields.
-    Image& image = Doc().image();
+    Image image = Doc().image();
     for (int a = 0x800; a < 0x900; ++a) image[a] = 0xA5;
+    Doc().ReplaceImage(image);
     before_ = image;
     CCadrelDoc refreshed(app_->app->Settings(), app_->messages);
-    refreshed.image() = before_;
+    refreshed.ReplaceImage(before_);
     refreshed.RefreshDerivedFields();
     beforeRefreshed_ = refreshed.image();
     WriteImage(*folder_ / "memory.bin", RadioMemory());

@@ -2,6 +2,7 @@
 
 #include "rules/channel_rules.h"
 #include "test_support.h"
+#include "doc_support.h"
 
 namespace tq940 {
 namespace {
@@ -139,7 +140,7 @@ TEST_F(ChannelRulesTest, EmptyingTheReceiveFrequencyDeletesOnlyThatChannel) {
 TEST_F(ChannelRulesTest, ClosingAnEmptyChannelTidiesItsRecordAndSaysSo) {
   // An empty channel left with options and a name (an odd file): leaving its
   // receive cell empty rewrites them, which counts as a change.
-  doc_.image()[kCh * kRecordSize + 11] = 0x00;
+  test::Poke(doc_, kCh * kRecordSize + 11, 0x00);
   doc_.SetName(kCh, "X");
   doc_.SetModifiedFlag(false);
   CommitFrequency(doc_, kCh, 1, "");

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "test_support.h"
+#include "doc_support.h"
 
 namespace tq940 {
 namespace {
@@ -107,7 +108,7 @@ TEST_F(DocumentTest, RangesAndBandLimits) {
       {0x00, -240, 13600000, 17399500},
   };
   for (const Row& r : rows) {
-    doc_.image()[0xD56] = static_cast<std::uint8_t>(r.rangeByte);
+    test::Poke(doc_, 0xD56, static_cast<std::uint8_t>(r.rangeByte));
     EXPECT_EQ(doc_.GetRangeIndex(), r.index);
     doc_.LoadBandLimits();
     EXPECT_EQ(doc_.LowerLimit(), r.lower) << r.rangeByte;
@@ -164,19 +165,19 @@ TEST_F(DocumentTest, ChannelFieldsAndReadClamps) {
       {"rx tone inverted", 16 + 9, 0x40, [](auto& d) { return d.GetRxTone(1); }, 64},
   };
   for (const Row& r : rows) {
-    doc_.image()[static_cast<std::size_t>(r.offset)] = r.byte;
+    test::Poke(doc_, r.offset, r.byte);
     EXPECT_EQ(r.get(doc_), r.expected) << r.name;
   }
-  doc_.image()[16 + 8] = 0x10;
+  test::Poke(doc_, 16 + 8, 0x10);
   EXPECT_EQ(doc_.GetRxTone(1), 168);
-  doc_.image()[16 + 10] = 0x9C;
+  test::Poke(doc_, 16 + 10, 0x9C);
   EXPECT_EQ(doc_.GetTxTone(1), 0);
 }
 
 TEST_F(DocumentTest, SettersTouchOnlyTheirBits) {
-  doc_.image()[16 + 8] = 0xCF;   // unused bits of the tone byte set
-  doc_.image()[16 + 11] = 0x04;  // unused bit 2
-  doc_.image()[16 + 13] = 0xF0;  // unused high bits
+  test::Poke(doc_, 16 + 8, 0xCF);   // unused bits of the tone byte set
+  test::Poke(doc_, 16 + 11, 0x04);  // unused bit 2
+  test::Poke(doc_, 16 + 13, 0xF0);  // unused high bits
   doc_.SetTxTone(1, 155);
   EXPECT_EQ(Bytes(16 + 8, 3), "EF 00 33");
   doc_.SetTxTone(1, 154);
@@ -202,7 +203,7 @@ TEST_F(DocumentTest, SettersTouchOnlyTheirBits) {
   EXPECT_EQ(Bytes(0x9A6, 2), "FF FF");
   doc_.SetCurrentFmFrequency(320);
   EXPECT_EQ(Bytes(0xD0E, 2), "40 01");
-  doc_.image()[0xD0E] = 0x50;
+  test::Poke(doc_, 0xD0E, 0x50);
   EXPECT_EQ(doc_.GetCurrentFmFrequency(), 321) << "above 321 reads 321";
   doc_.SetName(2, "ab+1");
   EXPECT_EQ(Bytes(0xA05, 5), "0C 0D 27 01 FF");
@@ -235,9 +236,9 @@ TEST_F(DocumentTest, FrequenciesOfARecord) {
 TEST_F(DocumentTest, DerivedFields) {
   doc_.SetFrequencyText(5, FreqKind::Receive, "145");
   doc_.SetFrequencyText(9, FreqKind::Receive, "146");
-  doc_.image()[0xD35] = 0xFF;  // stale bits are cleared
-  doc_.image()[0xD02] |= 0x04;
-  doc_.image()[0xD57] = 7;
+  test::Poke(doc_, 0xD35, 0xFF);  // stale bits are cleared
+  test::Poke(doc_, 0xD02, doc_.image()[0xD02] | 0x04);
+  test::Poke(doc_, 0xD57, 7);
   doc_.SetFmPreset(1, 321);
   doc_.SetFmPreset(2, 321);
   doc_.SetFmPreset(3, 100);
@@ -259,8 +260,8 @@ TEST_F(DocumentTest, DerivedFields) {
 TEST_F(DocumentTest, SaveAndOpenRoundTripByteForByte) {
   doc_.SetFrequencyText(1, FreqKind::Receive, "145.5");
   doc_.SetName(1, "HOME");
-  for (int i = 30; i < 48; ++i) doc_.header()[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
-  doc_.image()[0xFFF] = 0xAB;
+  for (int i = 30; i < 48; ++i) test::PokeHeader(doc_, i, static_cast<std::uint8_t>(i));
+  test::Poke(doc_, 0xFFF, 0xAB);
   doc_.SetModifiedFlag();
   std::string path = dir_ / "radio.pgm";
   ASSERT_TRUE(doc_.SaveTo(path).ok);

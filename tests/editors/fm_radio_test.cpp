@@ -13,6 +13,7 @@
 #include "lang/app_settings.h"
 #include "lang/language.h"
 #include "qt_support.h"
+#include "doc_support.h"
 
 using namespace tq940;
 using gui::FmRadioDialog;
@@ -140,10 +141,10 @@ class FmRadioTest : public QObject {
   }
 
   void storedValuesOutOfRange() {
-    doc->image()[0x9A2] = 0x50;  // preset 2: 0x0150 = 336, above 321
-    doc->image()[0x9A3] = 0x01;
-    doc->image()[0x0D0E] = 0x42;  // current: 322
-    doc->image()[0x0D0F] = 0x01;
+    test::Poke(*doc, 0x9A2, 0x50);  // preset 2: 0x0150 = 336, above 321
+    test::Poke(*doc, 0x9A3, 0x01);
+    test::Poke(*doc, 0x0D0E, 0x42);  // current: 322
+    test::Poke(*doc, 0x0D0F, 0x01);
     Open();
     QCOMPARE(Cell(2), QStringLiteral("OFF"));
     QCOMPARE(dialog->CurrentList()->currentIndex(), -1);

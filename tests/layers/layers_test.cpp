@@ -37,7 +37,7 @@ const std::map<std::string, std::set<std::string>> kSourceAreas = {
 
 // Test, benchmark and fuzz folders use the layer they test and what lies below.
 const std::map<std::string, std::string> kOtherFolders = {
-    {"tests/support", "lang"},  {"tests/core", "rules"},  {"tests/link", "link"},
+    {"tests/support", "rules"},  {"tests/core", "rules"},  {"tests/link", "link"},
     {"tests/cli", "cli"},       {"tests/grid", "grid"},   {"tests/editors", "editors"},
     {"tests/app", "app"},       {"tests/layers", ""},     {"bench", "rules"},
     {"bench/link", "link"},     {"bench/grid", "editors"}, {"bench/gui", ""},
