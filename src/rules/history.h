@@ -28,8 +28,10 @@ namespace tq940 {
 
 // A step's name as the user reads it: the [String] text of `key` with "%1",
 // "%2", ... replaced by the arguments in order. An argument is a literal
-// text, or, when it starts with '@', the [String] text of the key after the
-// '@' (so that column and setting names follow the language).
+// text; one that starts with '@' stands for the [String] text of the key
+// after it, one that starts with '#' for the [Resource] caption of the
+// control id after it (a label of the function page, without a colon at
+// its end). So the names follow the language when it changes.
 struct StepName {
   std::string key;
   std::vector<std::string> args;
