@@ -167,7 +167,10 @@ Edit* FunctionPage::AddCodeEdit(QGroupBox* group, int labelId, const char* capti
   auto* edit = new Edit(/*upperCase=*/true, group);
   SetCtrlId(edit, editId);
   Place(group, labelId, caption, edit);
-  connect(edit, &QLineEdit::textEdited, this, &FunctionPage::StoreCodes);
+  // Stored when the user leaves the field or presses Enter (or a command
+  // needs the data: FinishEdit), not at every key.
+  connect(edit, &QLineEdit::textEdited, this, [this] { codesEdited_ = true; });
+  connect(edit, &QLineEdit::editingFinished, this, &FunctionPage::StoreCodes);
   return edit;
 }
 
@@ -176,9 +179,8 @@ QLineEdit* FunctionPage::AddFrequencyEdit(QGroupBox* group, int labelId, const c
   SetCtrlId(edit, editId);
   edit->setMaxLength(kFrequencyChars);
   Place(group, labelId, caption, edit);
-  edit->installEventFilter(this);
-  connect(edit, &QLineEdit::textEdited, this, &FunctionPage::StoreFrequencies);
-  connect(edit, &QLineEdit::returnPressed, this, &FunctionPage::ShowFrequencies);
+  connect(edit, &QLineEdit::textEdited, this, [this] { frequencyEdited_ = true; });
+  connect(edit, &QLineEdit::editingFinished, this, &FunctionPage::StoreFrequencies);
   return edit;
 }
 
@@ -320,6 +322,7 @@ void FunctionPage::Refresh() {
   TranslateDialog(this, kFunctionPageNumber, lang_);
   for (const ListField& f : lists_) Fill(f.box, f.entries(), f.get());
   RefreshPriorityChannels();
+  codesEdited_ = false;
   message_->SetBytes(doc_.GetMessageText());
   pttId_->SetBytes(doc_.GetPttId());
   aniCode_->SetBytes(doc_.GetAniCode());
@@ -351,10 +354,9 @@ bool FunctionPage::IsChecked(int id) const {
   return box != nullptr && box->isChecked();
 }
 
-bool FunctionPage::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::FocusOut && (watched == rxFrequency_ || watched == txFrequency_) && frequencyEdited_)
-    ShowFrequencies();
-  return CFormPage::eventFilter(watched, event);
+void FunctionPage::FinishEdit() {
+  StoreCodes();
+  StoreFrequencies();
 }
 
 void FunctionPage::StoreList(const ListField& field, int index) {
@@ -376,10 +378,11 @@ void FunctionPage::StorePriorityChannel(int index) {
   doc_.SetModifiedFlag(true);
 }
 
-// Each text field is stored as soon as its bytes differ from the image, so
-// that a command chosen while the caret is still in the field (a toolbar
-// click or a shortcut does not take the focus) sees the change.
+// A text field is stored only when its bytes differ from the image:
+// retyping the stored code leaves the document as it was.
 void FunctionPage::StoreCodes() {
+  if (!codesEdited_) return;
+  codesEdited_ = false;
   bool changed = false;
   if (const DtmfBytes b = pttId_->GetBytes(); b != doc_.GetPttId()) {
     doc_.SetPttId(b);
@@ -396,11 +399,15 @@ void FunctionPage::StoreCodes() {
   if (changed) doc_.SetModifiedFlag(true);
 }
 
-// The frequencies go into the image at every edit, for the same reason;
-// the edits show the stored, rounded values once the focus leaves them.
+// The edits then show the stored, rounded values.
 void FunctionPage::StoreFrequencies() {
+  if (!frequencyEdited_) return;
+  frequencyEdited_ = false;
+  const Image before = doc_.image();
+  const bool wasModified = doc_.IsModified();
   StoreRecord0Frequencies(doc_, rxFrequency_->text().toStdString(), txFrequency_->text().toStdString());
-  frequencyEdited_ = true;
+  if (doc_.image() == before) doc_.SetModifiedFlag(wasModified);
+  ShowFrequencies();
 }
 
 void FunctionPage::ShowFrequencies() {

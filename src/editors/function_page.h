@@ -37,6 +37,8 @@ class FunctionPage : public CFormPage {
 
   // Reloads every caption, list and value from the language file and the image.
   void Refresh() override;
+  // Stores a text field the user typed into and has not left yet.
+  void FinishEdit() override;
   // Rebuilds the priority channel list from the used channels; the channel
   // page calls it after each edit of a receive frequency.
   void RefreshPriorityChannels();
@@ -46,9 +48,6 @@ class FunctionPage : public CFormPage {
   // and whether a check box is ticked.
   QString ControlText(int id) const;
   bool IsChecked(int id) const;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // A drop-down list and the field it shows.
@@ -113,7 +112,9 @@ class FunctionPage : public CFormPage {
   DtmfCodeEdit* pttId_ = nullptr;
   DtmfCodeEdit* aniCode_ = nullptr;
   MessageEdit* message_ = nullptr;
+  // A text field typed into since it was last stored or shown.
   bool frequencyEdited_ = false;
+  bool codesEdited_ = false;
 };
 
 }  // namespace tq940::gui

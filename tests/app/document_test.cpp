@@ -9,6 +9,11 @@
 
 #include "app/main_frame.h"
 #include "app_support.h"
+#include "editors/channel_page.h"
+#include "editors/frequency_cell_edit.h"
+#include "editors/function_page.h"
+#include "editors/ctrl_ids.h"
+#include "grid/grid_ctrl.h"
 #include "lang/text_keys.h"
 #include "view/cadrel_view.h"
 #include "app/commands.h"
@@ -208,6 +213,96 @@ class DocumentTest : public QObject {
     app_->messages.answers = {MsgResult::Yes};
     QVERIFY(frame->close());
     QCOMPARE(ReadFile(*folder_ / "kept.pgm").size(), size_t(kFileSize));
+  }
+
+  // An edit still open in a cell when a command replaces the document: the
+  // value is stored first, so the offer to save knows of it; then the
+  // command goes on as the answer says. Re-opening the same file from the
+  // list must not carry the typed value into the fresh document.
+  void openEditDuringADocumentReplacingCommand_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("replaced");
+    for (const char* command : {"new", "open", "recent file", "same file from the list", "drop", "close"}) {
+      QTest::newRow(qPrintable(QStringLiteral("%1, keep editing").arg(command)))
+          << QString::fromLatin1(command) << int(MsgResult::Cancel) << false;
+      QTest::newRow(qPrintable(QStringLiteral("%1, discard").arg(command)))
+          << QString::fromLatin1(command) << int(MsgResult::No) << true;
+    }
+  }
+  void openEditDuringADocumentReplacingCommand() {
+    QFETCH(QString, command);
+    QFETCH(int, answer);
+    QFETCH(bool, replaced);
+    const std::string path = WriteDataFile(*folder_, "a.pgm", 0x11);
+    const std::string other = WriteDataFile(*folder_, "b.pgm", 0x22);
+    QVERIFY(app_->app->OpenDocumentFile(QString::fromStdString(other)));
+    QVERIFY(app_->app->OpenDocumentFile(QString::fromStdString(path)));
+    gui::CMainFrame* frame = app_->app->MainFrame();
+    frame->show();
+    QVERIFY(QTest::qWaitForWindowExposed(frame));
+    gui::ChannelPage* page = frame->View()->ChannelPage();
+    grid::CGridCtrl* grid = page->Grid();
+    grid->EnsureCellVisible(5, 1);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRectangle(5, 1).center());
+    QTRY_VERIFY(page->FrequencyEditor()->hasFocus());
+    QTest::keyClicks(page->FrequencyEditor(), "150");
+    QVERIFY(!app_->app->Document().IsModified());
+
+    app_->messages.answers = {MsgResult(answer), MsgResult::Ok};
+    app_->app->askOpenPath = [&] { return QString::fromStdString(other); };
+    if (command == "new") {
+      frame->Action(cmd::kFileNew)->trigger();
+    } else if (command == "open") {
+      frame->Action(cmd::kFileOpen)->trigger();
+    } else if (command == "recent file") {
+      app_->app->RunCommand(cmd::kFileMru1 + 1);
+    } else if (command == "same file from the list") {
+      app_->app->RunCommand(cmd::kFileMru1);
+    } else if (command == "drop") {
+      app_->app->OpenDroppedFiles({QString::fromStdString(other)});
+    } else {
+      frame->close();
+    }
+    QVERIFY(!app_->messages.shown.empty());
+    QCOMPARE(app_->messages.shown[0].textKey, std::string(key::kWarnModified));
+    QVERIFY(!page->IsEditing());
+    const CCadrelDoc& doc = app_->app->Document();
+    if (command == "close") {
+      QCOMPARE(frame->isVisible(), !replaced);
+      QCOMPARE(doc.GetFrequencyText(5, FreqKind::Receive), std::string("150.00000"));
+    } else if (replaced) {
+      QVERIFY(doc.IsChannelEmpty(5));
+      QVERIFY(!doc.IsModified());
+    } else {
+      QCOMPARE(doc.GetFrequencyText(5, FreqKind::Receive), std::string("150.00000"));
+      QVERIFY(doc.IsModified());
+      QCOMPARE(doc.PathName(), path);
+    }
+  }
+
+  // A text field of the function page still being typed in when a command
+  // runs: the command sees the typed code.
+  void typedCodeReachesASaveFromTheToolbar() {
+    const std::string path = WriteDataFile(*folder_, "c.pgm", 0x33);
+    QVERIFY(app_->app->OpenDocumentFile(QString::fromStdString(path)));
+    gui::CMainFrame* frame = app_->app->MainFrame();
+    frame->show();
+    QVERIFY(QTest::qWaitForWindowExposed(frame));
+    frame->View()->TabCtrl()->setCurrentIndex(1);
+    auto* ptt = qobject_cast<QLineEdit*>(gui::FindCtrl(frame->View()->FunctionPage(), rid::function_page::kPttId));
+    QVERIFY(ptt);
+    ptt->setFocus();
+    QTest::keyClicks(ptt, "123");
+    app_->messages.answers = {MsgResult::Ok};
+    frame->Action(cmd::kFileSave)->trigger();
+    QCOMPARE(app_->messages.Keys(), std::vector<std::string>{"IDS_WARN_SAVE"});
+    CCadrelDoc::Header header{};
+    Image image{};
+    QVERIFY(ReadPgmFile(path, header, image).ok);
+    QCOMPARE(int(image[0x0D20]), 1);
+    QCOMPARE(int(image[0x0D22]), 3);
+    QVERIFY(!app_->app->Document().IsModified());
   }
 
  private:

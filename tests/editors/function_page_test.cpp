@@ -325,13 +325,47 @@ class FunctionPageTest : public QObject {
     auto* edit = f.Ctrl<QLineEdit>(id);
     QVERIFY(edit);
     Retype(edit, QString());
+    QTest::keyClick(edit, Qt::Key_Return);
     f.doc.SetModifiedFlag(false);
+    const Image before = f.doc.image();
     QTest::keyClicks(edit, typed);
     QCOMPARE(edit->text(), shown);
+    QVERIFY(f.doc.image() == before);  // typing alone stores nothing
+    QTest::keyClick(edit, Qt::Key_Return);
     QCOMPARE(Bytes(f.doc.image(), offset, int(stored.size())).toHex(' '), stored.toHex(' '));
     QVERIFY(f.doc.IsModified());
     f.page->Refresh();
     QCOMPARE(edit->text(), shownAfterRefresh);
+  }
+
+  // Retyping what is stored, in another case, and leaving the field (or a
+  // command storing it) leaves the document unmodified.
+  void retypedIdenticalCodeDoesNotModify_data() {
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("byCommand");
+    QTest::newRow("ptt id, Enter") << int(fp::kPttId) << "0ab" << false;
+    QTest::newRow("ani code, a command") << int(fp::kAniCode) << "0AB" << true;
+    QTest::newRow("ptt id, text after the end") << int(fp::kPttId) << "0ab*9" << false;
+  }
+  void retypedIdenticalCodeDoesNotModify() {
+    QFETCH(int, id);
+    QFETCH(QString, typed);
+    QFETCH(bool, byCommand);
+    PageFixture f;
+    f.doc.SetPttId({0, 10, 11, 0xFF, 0xFF, 0xFF});
+    f.doc.SetAniCode({0, 10, 11, 0xFF, 0xFF, 0xFF});
+    f.page->Refresh();
+    f.doc.SetModifiedFlag(false);
+    QVERIFY(f.Show());
+    auto* edit = f.Ctrl<QLineEdit>(id);
+    Retype(edit, typed);
+    if (byCommand)
+      f.page->FinishEdit();
+    else
+      QTest::keyClick(edit, Qt::Key_Return);
+    QVERIFY(!f.doc.IsModified());
+    QVERIFY((f.doc.GetPttId() == std::array<std::uint8_t, 6>{0, 10, 11, 0xFF, 0xFF, 0xFF}));
   }
 
   void fieldLeftUnchangedDoesNotModify() {
@@ -386,12 +420,13 @@ class FunctionPageTest : public QObject {
     auto* txEdit = f.Ctrl<QLineEdit>(fp::kTxFrequency);
     Retype(rxEdit, rx);
     Retype(txEdit, tx);
-    // In the image before the focus leaves (a toolbar command would not move it).
+    QCOMPARE(txEdit->text(), tx);  // as typed, not stored yet
+    // A command stores them while the focus is still in the field.
+    f.page->FinishEdit();
     QCOMPARE(QString::fromStdString(f.doc.GetFrequencyText(0, FreqKind::Receive)), storedRx);
     QCOMPARE(f.doc.GetShiftDirection(0), direction);
     QCOMPARE(QString::fromStdString(f.doc.GetFrequencyText(0, FreqKind::Offset)), offset);
     QVERIFY(f.doc.IsModified());
-    QCOMPARE(txEdit->text(), tx);  // still as typed
     f.Ctrl<QComboBox>(fp::kSquelch)->setFocus();
     QCOMPARE(rxEdit->text(), storedRx);
     QCOMPARE(txEdit->text(), shownTx);
