@@ -1,5 +1,6 @@
 #include "grid/grid_ctrl.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QFontInfo>
@@ -13,6 +14,8 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <optional>
+
+#include "grid/grid_accessible.h"
 
 
 namespace tq940::grid {
@@ -40,6 +43,7 @@ void Line(QPainter& p, int x1, int y1, int x2, int y2) { p.drawLine(QPoint(x1, y
 
 CGridCtrl::CGridCtrl(QWidget* parent, int rows, int columns, int headerRows, int headerColumns)
     : QAbstractScrollArea(parent) {
+  InstallGridAccessibility();
   setFocusPolicy(Qt::StrongFocus);
   viewport()->setAttribute(Qt::WA_OpaquePaintEvent);  // the grid fills every pixel itself
   viewport()->setAutoFillBackground(false);
@@ -118,6 +122,8 @@ bool CGridCtrl::SetTotalRows(int n) {
       cells_.back().back() = CreateCell(r, c);
     }
   }
+  selectedRows_.resize(static_cast<std::size_t>(n), 0);
+  if (rowAnchor_ >= n) rowAnchor_ = -1;
   geometry_.ClampScroll();
   if (redraw_) {
     ResetScrollBars();
@@ -207,6 +213,65 @@ void CGridCtrl::ClearSelection() {
     RepaintCell(focus_.row, focus_.col);
   }
   focus_ = {};
+}
+
+// --- whole rows -------------------------------------------------------------------------
+
+void CGridCtrl::SetRowSelection(bool on) {
+  rowSelection_ = on;
+  if (!on) ClearRowSelection();
+}
+
+std::vector<int> CGridCtrl::SelectedRows() const {
+  std::vector<int> rows;
+  for (int r = HeaderRows(); r < static_cast<int>(selectedRows_.size()); ++r)
+    if (selectedRows_[static_cast<std::size_t>(r)]) rows.push_back(r);
+  return rows;
+}
+
+bool CGridCtrl::IsRowSelected(int r) const {
+  return r >= 0 && r < static_cast<int>(selectedRows_.size()) && selectedRows_[static_cast<std::size_t>(r)];
+}
+
+void CGridCtrl::SetRowsSelected(const std::vector<char>& rows) {
+  bool changed = false;
+  for (int r = 0; r < static_cast<int>(selectedRows_.size()); ++r) {
+    const char want = r >= HeaderRows() && r < static_cast<int>(rows.size()) && rows[static_cast<std::size_t>(r)];
+    if (selectedRows_[static_cast<std::size_t>(r)] == want) continue;
+    selectedRows_[static_cast<std::size_t>(r)] = want;
+    RepaintRow(r);
+    changed = true;
+  }
+  if (!changed) return;
+  if (QAccessible::isActive()) {
+    QAccessibleEvent event(this, QAccessible::SelectionWithin);
+    QAccessible::updateAccessibility(&event);
+  }
+  emit rowSelectionChanged();
+}
+
+void CGridCtrl::SetSelectedRows(const std::vector<int>& rows) {
+  std::vector<char> want(selectedRows_.size(), 0);
+  for (int r : rows)
+    if (r >= 0 && r < static_cast<int>(want.size())) want[static_cast<std::size_t>(r)] = 1;
+  SetRowsSelected(want);
+}
+
+void CGridCtrl::SelectAllRows() {
+  if (!rowSelection_) return;
+  SetRowsSelected(std::vector<char>(selectedRows_.size(), 1));
+  rowAnchor_ = HeaderRows();
+}
+
+void CGridCtrl::ClearRowSelection() { SetRowsSelected({}); }
+
+void CGridCtrl::SelectRowRange(int r, bool add) {
+  if (rowAnchor_ < HeaderRows() || rowAnchor_ >= TotalRows()) rowAnchor_ = r;
+  std::vector<char> want = add ? rowsBeforeDrag_ : std::vector<char>(selectedRows_.size(), 0);
+  want.resize(selectedRows_.size(), 0);
+  for (int i = std::min(rowAnchor_, r); i <= std::max(rowAnchor_, r); ++i)
+    if (i >= HeaderRows() && i < static_cast<int>(want.size())) want[static_cast<std::size_t>(i)] = 1;
+  SetRowsSelected(want);
 }
 
 bool CGridCtrl::SetColumnWidth(int c, int px) {
@@ -463,7 +528,14 @@ void CGridCtrl::MoveFocusTo(int r, int c) {
     RepaintCell(next.row, next.col);
     RepaintHeadersOf(next, old);
     SendNotify(GRID_FOCUS_ENTER, next);
+    // A screen reader follows the focus cell.
+    if (QAccessible::isActive() && hasFocus()) {
+      QAccessibleEvent event(this, QAccessible::Focus);
+      event.setChild(next.row * TotalColumns() + next.col);
+      QAccessible::updateAccessibility(&event);
+    }
   }
+  emit focusCellChanged(next.row, next.col);
 }
 
 void CGridCtrl::StartEdit(int r, int c, int) {
@@ -583,6 +655,26 @@ void CGridCtrl::mousePressEvent(QMouseEvent* e) {
   const CellId cell = leftClickCell_;
   selectionStart_ = (e->modifiers() & Qt::ShiftModifier) ? focus_ : cell;
   setFocus(Qt::MouseFocusReason);
+  const bool overRowHeader = cell.col < HeaderColumns() && cell.row >= HeaderRows();
+  if (rowSelection_ && !overRowHeader && !(e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) &&
+      cell.row >= HeaderRows() && !IsRowSelected(cell.row))
+    ClearRowSelection();
+  if (rowSelection_ && overRowHeader && mouseMode_ == kNothing) {
+    if (e->modifiers() & Qt::ControlModifier) {
+      rowsBeforeDrag_ = selectedRows_;
+      rowsBeforeDrag_[static_cast<std::size_t>(cell.row)] = !IsRowSelected(cell.row);
+      rowAnchor_ = cell.row;
+      SetRowsSelected(rowsBeforeDrag_);
+    } else if (e->modifiers() & Qt::ShiftModifier) {
+      rowsBeforeDrag_.clear();
+      if (rowAnchor_ < 0) rowAnchor_ = focus_.row >= HeaderRows() ? focus_.row : cell.row;
+      SelectRowRange(cell.row, false);
+    } else {
+      rowsBeforeDrag_.clear();
+      rowAnchor_ = cell.row;
+      SelectRowRange(cell.row, false);
+    }
+  }
   if (cell == focus_) return;  // the release asks to edit it
   MoveFocusTo(-1, -1);
   MoveFocusTo(std::max(cell.row, HeaderRows()), std::max(cell.col, HeaderColumns()));
@@ -648,6 +740,8 @@ void CGridCtrl::mouseMoveEvent(QMouseEvent* e) {
     case kSelectRows:
     case kSelectCells: {
       const CellId cell = geometry_.CellAt(p.x(), p.y());
+      if (rowSelection_ && mouseMode_ == kSelectRows && Valid(cell.row, cell.col) && cell.row >= HeaderRows())
+        SelectRowRange(cell.row, !rowsBeforeDrag_.empty());
       if (Valid(cell.row, cell.col)) {
         OnSelecting(cell);
         if (cell.row >= HeaderRows() && cell.col >= HeaderColumns()) MoveFocusTo(cell.row, cell.col);
@@ -762,9 +856,20 @@ void CGridCtrl::Navigate(NavKey key, bool extend) {
     return;
   }
   const int x = geometry_.scrollX, y = geometry_.scrollY;
+  const int fromRow = focus_.row;
   const NavMove move = MoveFocus(geometry_, focus_, key);
   if (x != geometry_.scrollX || y != geometry_.scrollY) SyncScrollBars();
   if (move.cell == focus_) return;
+  if (rowSelection_ && move.cell.row != fromRow) {
+    const bool vertical = key != NavKey::Tab && key != NavKey::BackTab && key != NavKey::Left && key != NavKey::Right;
+    if (extend && vertical) {
+      if (SelectedRows().empty() || rowAnchor_ < HeaderRows()) rowAnchor_ = fromRow;
+      rowsBeforeDrag_.clear();
+      SelectRowRange(move.cell.row, false);
+    } else if (!IsRowSelected(move.cell.row)) {
+      ClearRowSelection();
+    }
+  }
   if (mouseMode_ == kNothing) {
     previousSelected_.clear();
     if (!extend || key == NavKey::Tab || key == NavKey::BackTab) selectionStart_ = move.cell;
@@ -925,8 +1030,13 @@ void CGridCtrl::DrawHeader(QPainter& p, int r, int c, QRect rect, bool printing)
   const GridCell* cell = Cell(r, c);
   if (cell == nullptr) return;
   const QPalette& pal = palette();
-  if (!printing) p.fillRect(rect, cell->backColour.isValid() ? cell->backColour : headerBack_);
-  QColor text = cell->textColour.isValid() ? cell->textColour : headerText_;
+  // The header cell of a selected row shows the selection too.
+  const bool rowSelected = !printing && c < HeaderColumns() && IsRowSelected(r);
+  if (!printing)
+    p.fillRect(rect, rowSelected ? pal.color(QPalette::Highlight)
+                                 : cell->backColour.isValid() ? cell->backColour : headerBack_);
+  QColor text = rowSelected ? pal.color(QPalette::HighlightedText)
+                            : cell->textColour.isValid() ? cell->textColour : headerText_;
   if (printing && !cell->textColour.isValid()) text = Qt::black;  // paper is white whatever the theme
   const bool focusLine = (r == focus_.row && r >= HeaderRows()) || (c == focus_.col && c >= HeaderColumns());
   QRect area = rect.adjusted(0, 0, -1, -1);  // the cell's own pixels, without the line pixel
@@ -964,16 +1074,18 @@ void CGridCtrl::DrawNormal(QPainter& p, int r, int c, QRect rect, bool printing)
   QColor back = cell->backColour.isValid() ? cell->backColour : textBack_;
   QColor text = cell->textColour.isValid() ? cell->textColour : textColour_;
   QRect area = rect.adjusted(0, 0, -1, -1);
+  const bool rowSelected = !printing && IsRowSelected(r);
   if (printing) {
     if (cell->backColour.isValid()) p.fillRect(area, back);
     if (!cell->textColour.isValid()) text = Qt::black;
   } else if (cell->state & CELL_FOCUSED) {
-    p.fillRect(area, back);
-    p.setPen(textColour_);
+    p.fillRect(area, rowSelected ? pal.color(QPalette::Highlight) : back);
+    if (rowSelected) text = pal.color(QPalette::HighlightedText);
+    p.setPen(rowSelected ? pal.color(QPalette::HighlightedText) : textColour_);
     p.setBrush(Qt::NoBrush);
     p.drawRect(area.adjusted(0, 0, -1, -1));
     area.adjust(1, 1, -1, -1);
-  } else if (cell->state & CELL_SELECTED) {
+  } else if ((cell->state & CELL_SELECTED) || rowSelected) {
     p.fillRect(area, pal.color(QPalette::Highlight));
     text = pal.color(QPalette::HighlightedText);
   } else {

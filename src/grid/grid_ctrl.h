@@ -136,6 +136,21 @@ class CGridCtrl : public QAbstractScrollArea {
   void AllowResize(bool rows, bool columns);
   void SetSelectable(bool on);
   bool IsSelectable() const { return selectable_; }
+
+  // --- whole rows -------------------------------------------------------------
+  // With row selection on, whole normal rows are selected through the
+  // header column: a click selects the row, Shift+click the rows from the
+  // anchor, Ctrl+click adds or removes one, a drag over the header column
+  // a range; Shift+Up/Down (and Page/Home/End) extend from the focus row.
+  // A plain click or move onto a row outside the selection clears it.
+  // Cells themselves stay unselectable and editing works as before.
+  void SetRowSelection(bool on);
+  bool HasRowSelection() const { return rowSelection_; }
+  std::vector<int> SelectedRows() const;  // ascending
+  bool IsRowSelected(int r) const;
+  void SetSelectedRows(const std::vector<int>& rows);
+  void SelectAllRows();
+  void ClearRowSelection();
   void SetEditable(bool on) { editable_ = on; }
   bool IsEditable() const { return editable_; }
   // 0 none, 1 horizontal, 2 vertical, 3 both.
@@ -222,6 +237,10 @@ class CGridCtrl : public QAbstractScrollArea {
  signals:
   // After a left click that started on a cell (the command message).
   void Clicked(int ctrlId);
+  // The selected rows changed.
+  void rowSelectionChanged();
+  // The focus cell moved (after the focus notifications).
+  void focusCellChanged(int row, int col);
 
  protected:
   // Overridable steps.
@@ -272,6 +291,10 @@ class CGridCtrl : public QAbstractScrollArea {
   void ShowTrackingLine(const QPoint& p);
   // Makes the first normal cell the focus cell when there is none.
   bool FocusFirstCell();
+  // Row selection steps: rows anchor..r become the selection (added to the
+  // rows selected before when `add`).
+  void SelectRowRange(int r, bool add);
+  void SetRowsSelected(const std::vector<char>& rows);
 
   GridGeometry geometry_;
   int controlId_ = 0;
@@ -304,6 +327,10 @@ class CGridCtrl : public QAbstractScrollArea {
   int sizingIndex_ = -1;
   QRubberBand* trackingLine_ = nullptr;
   int wheelPending_ = 0;
+  bool rowSelection_ = false;
+  std::vector<char> selectedRows_;  // by row; only normal rows are ever set
+  std::vector<char> rowsBeforeDrag_;
+  int rowAnchor_ = -1;
   bool scrolling_ = false;  // our own scroll bar updates
 };
 

@@ -1,4 +1,5 @@
 // The grid's mouse, keyboard and wheel input, and what it tells its owner.
+#include <QAccessible>
 #include <QApplication>
 #include <QPainter>
 #include <QScrollBar>
@@ -75,6 +76,99 @@ class GridInputTest : public QObject {
     notes.clear();
   }
   void cleanup() { grid.reset(); }
+
+  // Whole rows through the row header and the keys; a row selection
+  // survives scrolling and a click on a cell inside it, and a plain move to
+  // a row outside it clears it.
+  void rowsAreSelectedThroughTheRowHeader_data() {
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QList<int>>("rows");
+    QTest::newRow("click") << "h3" << QList<int>{3};
+    QTest::newRow("click, shift-click") << "h3 H6" << QList<int>{3, 4, 5, 6};
+    QTest::newRow("shift-click upward") << "h5 H2" << QList<int>{2, 3, 4, 5};
+    QTest::newRow("ctrl-click adds and removes") << "h3 c5 c6 c5" << QList<int>{3, 6};
+    QTest::newRow("shift+down from the focus row") << "D D" << QList<int>{2, 3, 4};
+    QTest::newRow("shift+down then up") << "D D U" << QList<int>{2, 3};
+    QTest::newRow("plain down clears") << "D D d" << QList<int>{};
+    QTest::newRow("click inside keeps") << "h3 H6 x4" << QList<int>{3, 4, 5, 6};
+    QTest::newRow("click outside clears") << "h3 H6 x9" << QList<int>{};
+    QTest::newRow("all") << "a" << [] { QList<int> all; for (int r = 1; r < 20; ++r) all << r; return all; }();
+    QTest::newRow("scrolling keeps") << "h3 H4 s" << QList<int>{3, 4};
+  }
+  void rowsAreSelectedThroughTheRowHeader() {
+    QFETCH(QString, steps);
+    QFETCH(QList<int>, rows);
+    grid->SetRowSelection(true);
+    QSignalSpy changed(grid.get(), &CGridCtrl::rowSelectionChanged);
+    for (const QString& step : steps.split(u' ')) {
+      const int r = step.mid(1).toInt();
+      switch (step[0].unicode()) {
+        case 'h': Click(r, 0); break;
+        case 'H': QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ShiftModifier, Centre(r, 0)); break;
+        case 'c': QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ControlModifier, Centre(r, 0)); break;
+        case 'x': Click(r, 2); break;
+        case 'D': QTest::keyClick(grid.get(), Qt::Key_Down, Qt::ShiftModifier); break;
+        case 'U': QTest::keyClick(grid.get(), Qt::Key_Up, Qt::ShiftModifier); break;
+        case 'd': QTest::keyClick(grid.get(), Qt::Key_Down); break;
+        case 'a': grid->SelectAllRows(); break;
+        case 's': grid->ScrollVertical(ScrollAction::ToEnd); break;
+      }
+    }
+    const std::vector<int> selected = grid->SelectedRows();
+    QCOMPARE(QList<int>(selected.begin(), selected.end()), rows);
+    QVERIFY(rows.isEmpty() || !changed.isEmpty());
+    // No header click asks to edit; the rows' cells stay unselected.
+    if (!steps.contains(u'x'))
+      for (const Note& n : notes) QVERIFY(n.code != GRID_EDIT_REQUEST);
+    for (int r : rows) QVERIFY(!(grid->CellState(r, 2) & CELL_SELECTED));
+  }
+
+  // A screen reader sees a table: the normal rows and columns, the header
+  // texts as descriptions, each cell's text, the focus cell and the rows
+  // selected.
+  void assistiveTechnologySeesATable() {
+    for (int c = 1; c < 4; ++c) grid->SetCellText(0, c, QStringLiteral("col %1").arg(c));
+    for (int r = 1; r < 20; ++r) grid->SetCellText(r, 0, QString::number(r));
+    grid->SetCellText(7, 3, QStringLiteral("145.50000"));
+    grid->SetRowSelection(true);
+    grid->SetSelectedRows({3, 4});
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(grid.get());
+    QVERIFY(iface);
+    QCOMPARE(iface->role(), QAccessible::Table);
+    QAccessibleTableInterface* table = iface->tableInterface();
+    QVERIFY(table);
+    QCOMPARE(table->rowCount(), 19);
+    QCOMPARE(table->columnCount(), 3);
+    QCOMPARE(table->columnDescription(2), QStringLiteral("col 3"));
+    QCOMPARE(table->rowDescription(6), QStringLiteral("7"));
+    QAccessibleInterface* cell = table->cellAt(6, 2);
+    QVERIFY(cell);
+    QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("145.50000"));
+    QCOMPARE(cell->role(), QAccessible::Cell);
+    QAccessibleTableCellInterface* cellInfo = cell->tableCellInterface();
+    QCOMPARE(cellInfo->rowIndex(), 6);
+    QCOMPARE(cellInfo->columnIndex(), 2);
+    QCOMPARE(cellInfo->columnHeaderCells().value(0)->text(QAccessible::Name), QStringLiteral("col 3"));
+    QCOMPARE(table->selectedRows(), (QList<int>{2, 3}));
+    QVERIFY(table->cellAt(2, 0)->state().selected);
+    QCOMPARE(iface->indexOfChild(cell), 7 * 4 + 3);
+    grid->setFocus();
+    grid->MoveFocusTo(7, 3);
+    QCOMPARE(iface->focusChild(), cell);
+    QVERIFY(cell->state().focused);
+  }
+
+  // A selected row is painted in the highlight colour, its header cell too.
+  void selectedRowsAreHighlighted() {
+    grid->SetRowSelection(true);
+    grid->SetSelectedRows({4});
+    QImage shot(grid->viewport()->size(), QImage::Format_ARGB32);
+    grid->viewport()->render(&shot);
+    const QColor highlight = grid->palette().color(QPalette::Highlight);
+    QCOMPARE(shot.pixelColor(grid->CellRectangle(4, 3).topLeft() + QPoint(2, 2)), highlight);
+    QCOMPARE(shot.pixelColor(grid->CellRectangle(4, 0).topLeft() + QPoint(3, 3)), highlight);
+    QVERIFY(shot.pixelColor(grid->CellRectangle(5, 3).topLeft() + QPoint(2, 2)) != highlight);
+  }
 
   void clickOnTheFocusCellAsksToEditIt() {
     Click(2, 2);
