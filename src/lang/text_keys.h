@@ -74,6 +74,52 @@ inline constexpr std::string_view kErrorSettingSave = "IDS_ERROR_SETTINGSAVE";
 // A print job could not be started; + the printer or file.
 inline constexpr std::string_view kErrorPrint = "IDS_ERROR_PRINT";
 
+// Names of the undo steps ("Undo Channel 5 RX frequency"); "%1", "%2" are
+// arguments. A row operation on one channel takes the key with "_ONE",
+// whose argument is the channel's number; on more, the plain key with
+// their count.
+inline constexpr std::string_view kStepCell = "IDS_STEP_CELL";        // channel, '@' column name
+inline constexpr std::string_view kStepPaste = "IDS_STEP_PASTE";
+inline constexpr std::string_view kStepPasteOne = "IDS_STEP_PASTE_ONE";
+inline constexpr std::string_view kStepCut = "IDS_STEP_CUT";
+inline constexpr std::string_view kStepCutOne = "IDS_STEP_CUT_ONE";
+inline constexpr std::string_view kStepDelete = "IDS_STEP_DELETE";
+inline constexpr std::string_view kStepDeleteOne = "IDS_STEP_DELETE_ONE";
+inline constexpr std::string_view kStepInsert = "IDS_STEP_INSERT";    // channel
+inline constexpr std::string_view kStepMoveUp = "IDS_STEP_MOVEUP";
+inline constexpr std::string_view kStepMoveUpOne = "IDS_STEP_MOVEUP_ONE";
+inline constexpr std::string_view kStepMoveDown = "IDS_STEP_MOVEDOWN";
+inline constexpr std::string_view kStepMoveDownOne = "IDS_STEP_MOVEDOWN_ONE";
+inline constexpr std::string_view kStepSort = "IDS_STEP_SORT";
+inline constexpr std::string_view kStepApply = "IDS_STEP_APPLY";      // '@' column name, count
+inline constexpr std::string_view kStepRange = "IDS_STEP_RANGE";
+inline constexpr std::string_view kStepRead = "IDS_STEP_READ";
+inline constexpr std::string_view kStepSetting = "IDS_STEP_SETTING";  // '#' label id
+inline constexpr std::string_view kStepFmPreset = "IDS_STEP_FMPRESET";  // preset number
+inline constexpr std::string_view kStepFmCurrent = "IDS_STEP_FMCURRENT";
+inline constexpr std::string_view kStepCalibration = "IDS_STEP_CALIBRATION";  // '#' row label id
+inline constexpr std::string_view kStepImport = "IDS_STEP_IMPORT";
+inline constexpr std::string_view kStepImportOne = "IDS_STEP_IMPORT_ONE";
+// The channel grid's columns 1..14 as step names use them: kStepColumns[c - 1].
+inline constexpr std::string_view kStepColumns[] = {
+    "IDS_STEP_COLUMN1",  "IDS_STEP_COLUMN2",  "IDS_STEP_COLUMN3",  "IDS_STEP_COLUMN4",  "IDS_STEP_COLUMN5",
+    "IDS_STEP_COLUMN6",  "IDS_STEP_COLUMN7",  "IDS_STEP_COLUMN8",  "IDS_STEP_COLUMN9",  "IDS_STEP_COLUMN10",
+    "IDS_STEP_COLUMN11", "IDS_STEP_COLUMN12", "IDS_STEP_COLUMN13", "IDS_STEP_COLUMN14"};
+// Row operations refused; + the channel number that stands in the way.
+inline constexpr std::string_view kErrorInsertFull = "IDS_ERROR_INSERTFULL";
+inline constexpr std::string_view kErrorPasteFull = "IDS_ERROR_PASTEFULL";
+// Cells a paste could not take: the heading (+ the list), one line per cell
+// ("%1" channel, "%2" column name, "%3" the text, "%4" the reason) and the
+// reasons.
+inline constexpr std::string_view kPasteSkipped = "IDS_PASTE_SKIPPED";
+inline constexpr std::string_view kPasteProblem = "IDS_PASTE_PROBLEM";
+inline constexpr std::string_view kPasteMore = "IDS_PASTE_MORE";  // the number of cells not listed
+inline constexpr std::string_view kPasteNotFreq = "IDS_PASTE_NOTFREQ";
+inline constexpr std::string_view kPasteNotTone = "IDS_PASTE_NOTTONE";
+inline constexpr std::string_view kPasteNotValue = "IDS_PASTE_NOTVALUE";
+inline constexpr std::string_view kPasteNotName = "IDS_PASTE_NOTNAME";
+inline constexpr std::string_view kPasteReadOnly = "IDS_PASTE_READONLY";
+
 // Column titles: [ChText] "IDS_ChText%d", [RadiogramText] "IDS_RadiogramText%d".
 inline constexpr std::string_view kChTextPrefix = "IDS_ChText";
 inline constexpr std::string_view kRadiogramTextPrefix = "IDS_RadiogramText";

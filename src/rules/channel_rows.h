@@ -8,10 +8,12 @@
 // left as it is, as when a channel is emptied in its cell.
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "codeplug/document.h"
 #include "lang/status.h"
+#include "rules/history.h"
 
 namespace tq940 {
 
@@ -51,7 +53,20 @@ std::vector<int> ApplyToChannels(CCadrelDoc& doc, const std::vector<int>& channe
 // Where each row's channel went: after[n] is the new number of the channel
 // that was at n (1..128), or 0 when it was deleted. Used to make the
 // priority channel follow; exposed for the tests.
+// The map has 129 entries (entry 0 unused). A priority channel outside
+// 1..128 (0: none) stays as it is.
 using RowMap = std::vector<int>;
 void FollowPriorityChannel(CCadrelDoc& doc, const RowMap& after);
+
+// --- step names ---------------------------------------------------------------
+// "Channel 5 RX frequency": a cell of the channel grid, column 1..14.
+StepName CellStepName(int channel, int column);
+// A row operation whose key has a "_ONE" twin (paste, cut, delete, move
+// up, move down, import): for one channel the "_ONE" key with its number
+// ("Paste channel 5"), else the key with the count ("Paste 12 channels").
+StepName RowsStepName(std::string_view key, const std::vector<int>& channels);
+// Applying a list value of `column`: for one channel the cell's name, else
+// "Power of 12 channels".
+StepName ApplyStepName(int column, const std::vector<int>& channels);
 
 }  // namespace tq940

@@ -81,12 +81,6 @@ std::vector<std::string> FrequencyRangeNames(const AppSettings& settings) {
 
 namespace {
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-  });
-}
-
 std::string ClampToBand(const CCadrelDoc& doc, std::string_view text) {
   const int sign = CheckBand(text, doc.LowerLimit(), doc.UpperLimit());
   return sign != 0 ? BandLimitText(sign, doc.LowerLimit(), doc.UpperLimit()) : std::string(text);
@@ -99,6 +93,16 @@ void StoreSplit(CCadrelDoc& doc, int n, const std::string& rxText, const std::st
 }
 
 }  // namespace
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+  });
+}
+
+bool FrequencyCellAccepts(char c, std::string_view text) {
+  return (c >= '0' && c <= '9') || (c == '.' && text.find('.') == std::string_view::npos);
+}
 
 void CommitFrequency(CCadrelDoc& doc, int n, int column, std::string_view typed) {
   const Image before = doc.image();

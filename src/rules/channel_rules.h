@@ -45,6 +45,15 @@ std::vector<std::string> FrequencyRangeNames(const AppSettings& settings);
 // Each commit writes into the image at once and marks the document modified
 // when it changed something. A caller shows the result with ChannelRowOf.
 
+// Texts compared as the grid compares them: ASCII letters without regard
+// to case, every other byte as it is.
+bool SameIgnoringCase(std::string_view a, std::string_view b);
+
+// What the frequency cells let the user type: digits always, a point while
+// `text` holds none, up to kFrequencyCellChars characters in all.
+inline constexpr int kFrequencyCellChars = 9;
+bool FrequencyCellAccepts(char c, std::string_view text);
+
 // Column 1 (receive) or 3 (transmit) of channel n, with the typed text.
 // Out-of-band texts become the nearest band limit (text that is no number
 // counts as 0, so the lower one), receive frequencies are rounded to the

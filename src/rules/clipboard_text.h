@@ -12,6 +12,20 @@
 // cells: the same character filters, band clamp and step rounding as the
 // grid, tone names, and the two-value texts of any of the given languages.
 // Cells that cannot be taken are reported and skipped; the rest is pasted.
+//
+// A cell is taken when its editor could hold it:
+//   1, 3    digits with at most one point (blanks around it dropped), cut
+//           to the cell's nine characters; empty deletes the channel (1)
+//           or makes it receive-only (3)
+//   2, 4    a tone name ("67.0", "d023n"; a CTCSS tone also as its number,
+//           "67") or the "off" text of any language
+//   5..13   one of the column's two texts in any language, either case
+//   14      characters a name can hold, the first five of them; empty
+//           clears the name
+// An empty tone or two-value cell, and a cell a short row does not reach,
+// leave the channel's value as it is. Cells after column 1 of a row that
+// leaves the channel empty, and the transmit tone of a receive-only
+// channel, cannot be set.
 #pragma once
 
 #include <optional>
@@ -20,6 +34,8 @@
 #include <vector>
 
 #include "codeplug/document.h"
+#include "lang/app_settings.h"
+#include "lang/language.h"
 #include "lang/status.h"
 #include "rules/channel_rules.h"
 
@@ -61,5 +77,16 @@ PasteResult PasteRowsText(CCadrelDoc& doc, int first, std::string_view text,
                           const std::vector<ChannelTexts>& languages);
 // Exact slots from `first` down.
 PasteResult PasteRowsExact(CCadrelDoc& doc, int first, const std::vector<ChannelSlot>& slots);
+
+// The texts of the current language file first, then those of every other
+// ".lang" file beside the program: the `languages` of PasteRowsText.
+std::vector<ChannelTexts> ChannelTextsOfEveryLanguage(const AppSettings& settings);
+
+// What the user is told about the cells a paste did not take: the
+// "IDS_PASTE_SKIPPED" heading, then one line per cell ("Channel 5, RX
+// tone, "xyz": not a tone of this radio"), at most `maxLines` of them and
+// a last line with the number of the others. Empty without problems.
+std::string PasteProblemsText(const std::vector<PasteProblem>& problems, const Language& lang,
+                              std::size_t maxLines = 20);
 
 }  // namespace tq940

@@ -19,6 +19,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "codeplug/document.h"
@@ -38,6 +39,10 @@ struct StepName {
   friend bool operator==(const StepName&, const StepName&) = default;
 };
 std::string FormatStepName(const StepName& name, const Language& lang);
+// The [String] text of `key` with "%1" .. "%9" replaced by the texts in
+// `args` as they are (no '@' or '#' lookup); a "%" not followed by the
+// number of an argument stays as it is.
+std::string FormatText(std::string_view key, const std::vector<std::string>& args, const Language& lang);
 
 // A run of changed bytes at `offset`: in the image, or in the header when
 // `header` is set.
@@ -63,9 +68,11 @@ class History {
   explicit History(std::size_t limit = 1000);
 
   // Runs `change` on the document as one step named `name`. A change that
-  // leaves every byte as it was is no step. Any steps that could have been
-  // redone are dropped. Sets the modified flag; returns the step recorded
-  // (null when nothing changed).
+  // leaves every byte as it was is no step: the steps and the modified flag
+  // stay as they were, whatever the change set it to. Otherwise any steps
+  // that could have been redone are dropped and the modified flag is set.
+  // Returns the step recorded (null when nothing changed); it stays valid
+  // until the step is dropped.
   const Step* Apply(CCadrelDoc& doc, StepName name, const std::function<void(CCadrelDoc&)>& change);
 
   bool CanUndo() const;
@@ -75,6 +82,8 @@ class History {
   const Step* NextRedo() const;
   // Restore the bytes before (Undo) or after (Redo) the step, reload the
   // band limits and set the modified flag; the step acted on, or null.
+  // The image is replaced as a whole, so the document's generation changes:
+  // an edit left open across an undo does not commit into the new bytes.
   const Step* Undo(CCadrelDoc& doc);
   const Step* Redo(CCadrelDoc& doc);
 
@@ -86,7 +95,8 @@ class History {
 
   std::size_t Size() const;  // steps kept
   std::size_t Limit() const { return limit_; }
-  // The memory the steps hold, approximately, in bytes.
+  // The memory the steps hold, approximately, in bytes (with what the
+  // heap adds to each block).
   std::size_t MemoryBytes() const;
 
  private:
