@@ -9,6 +9,7 @@
 #include "codeplug/document.h"
 #include "codeplug/tones.h"
 #include "editors/channel_page.h"
+#include "editors/document_editor.h"
 #include "rules/channel_rules.h"
 #include "grid/grid_ctrl.h"
 #include "lang/language.h"
@@ -25,6 +26,7 @@ struct Fixture {
   Language lang{settings};
   Quiet messages;
   CCadrelDoc doc{settings, messages};
+  gui::DocumentEditor editor{doc};
   gui::ChannelPage* page = nullptr;
 
   Fixture() {
@@ -38,7 +40,7 @@ struct Fixture {
       doc.SetTxTone(n, n * 7 % kToneCount);
       doc.SetName(n, "CH" + std::to_string(n));
     }
-    page = new gui::ChannelPage(doc, lang, messages, nullptr);
+    page = new gui::ChannelPage(editor, lang, messages, nullptr);
     page->resize(1000, 620);
     page->show();
     page->Refresh();

@@ -12,6 +12,7 @@
 #include "app/main_frame.h"
 #include "app/port_dialog.h"
 #include "app/transfer_dialog.h"
+#include "editors/channel_page.h"
 #include "editors/fm_radio_dialog.h"
 #include "lang/text_keys.h"
 #include "view/cadrel_view.h"
@@ -41,6 +42,7 @@ CCadrelApp::CCadrelApp(std::string exeDirectory, MessageService* messages)
       language_(settings_),
       messages_(messages ? messages : &qtMessages_),
       document_(settings_, *messages_),
+      editor_(document_),
       link_(settings_.SettingsPath()) {
   InitIconResources();
   openHelp = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
@@ -86,6 +88,7 @@ bool CCadrelApp::InitInstance(const QStringList& arguments) {
   }
   if (file.isEmpty()) {
     if (!document_.OnNewDocument()) return false;
+    editor_.Reset();
     frame_->View()->OnInitialUpdate();
     TranslateMenu();
   } else {
@@ -146,6 +149,8 @@ bool CCadrelApp::OpenDocumentFile(const QString& path) {
   if (!SaveModified()) return false;
   settings_.silentNew = true;
   const Status status = document_.OpenDocumentFile(ToStd(path));
+  // Open has run a New even when the file could not be read.
+  editor_.Reset();
   if (status)
     recent_.Add(path);
   else
@@ -161,6 +166,7 @@ bool CCadrelApp::OpenDocumentFile(const QString& path) {
 void CCadrelApp::OnFileNew() {
   if (!SaveModified()) return;
   if (document_.OnNewDocument()) {
+    editor_.Reset();
     frame_->View()->OnInitialUpdate();
     TranslateMenu();
   }
@@ -190,6 +196,7 @@ bool CCadrelApp::DoSave(const QString& path) {
   }
   // The document tells the user when the file cannot be written.
   if (!document_.SaveTo(ToStd(target))) return false;
+  editor_.MarkClean();
   recent_.Add(target);
   if (frame_) frame_->UpdateRecentFiles(recent_.Load());
   return true;
@@ -199,6 +206,48 @@ void CCadrelApp::OnFilePrint() { frame_->Printing()->OnFilePrint(); }
 void CCadrelApp::OnFilePrintPreview() { frame_->Printing()->OnFilePrintPreview(); }
 void CCadrelApp::OnFilePrintSetup() { frame_->Printing()->OnFilePrintSetup(); }
 void CCadrelApp::OnAppExit() { frame_->close(); }
+
+ChannelPage* CCadrelApp::ShownChannelPage() const {
+  if (!frame_) return nullptr;
+  CCadrelView* view = frame_->View();
+  return view->TabCtrl()->currentWidget() == view->ChannelPage() ? view->ChannelPage() : nullptr;
+}
+
+void CCadrelApp::OnEditUndo() { editor_.Undo(); }
+void CCadrelApp::OnEditRedo() { editor_.Redo(); }
+
+// The row commands act on the channel page when it is shown (their menu
+// items are disabled otherwise; a stray shortcut does nothing).
+void CCadrelApp::OnEditCut() {
+  if (ChannelPage* page = ShownChannelPage()) page->Cut();
+}
+void CCadrelApp::OnEditCopy() {
+  if (ChannelPage* page = ShownChannelPage()) page->Copy();
+}
+void CCadrelApp::OnEditPaste() {
+  if (ChannelPage* page = ShownChannelPage()) page->Paste();
+}
+void CCadrelApp::OnEditDelete() {
+  if (ChannelPage* page = ShownChannelPage()) page->DeleteChannels();
+}
+void CCadrelApp::OnEditInsert() {
+  if (ChannelPage* page = ShownChannelPage()) page->InsertEmptyChannel();
+}
+void CCadrelApp::OnEditMoveUp() {
+  if (ChannelPage* page = ShownChannelPage()) page->MoveChannels(-1);
+}
+void CCadrelApp::OnEditMoveDown() {
+  if (ChannelPage* page = ShownChannelPage()) page->MoveChannels(+1);
+}
+void CCadrelApp::OnEditSort() {
+  if (ChannelPage* page = ShownChannelPage()) page->SortChannels();
+}
+void CCadrelApp::OnEditApply() {
+  if (ChannelPage* page = ShownChannelPage()) page->ApplyToSelected();
+}
+void CCadrelApp::OnEditSelectAll() {
+  if (ChannelPage* page = ShownChannelPage()) page->SelectAll();
+}
 
 void CCadrelApp::OnReadData() {
   TransferDialog dialog(*this, true, frame_.get());
@@ -211,7 +260,7 @@ void CCadrelApp::OnWriteData() {
 }
 
 void CCadrelApp::OnFmRadio() {
-  FmRadioDialog dialog(document_, language_, frame_.get());
+  FmRadioDialog dialog(editor_, language_, frame_.get());
   dialog.exec();
 }
 

@@ -19,6 +19,7 @@
 
 #include "app/recent_files.h"
 #include "codeplug/document.h"
+#include "editors/document_editor.h"
 #include "editors/qt_message_service.h"
 #include "lang/app_settings.h"
 #include "lang/language.h"
@@ -27,6 +28,7 @@
 
 namespace tq940::gui {
 
+class ChannelPage;
 class CMainFrame;
 
 // Shown when setting.ini is missing; fixed, since no language file is chosen then.
@@ -72,6 +74,18 @@ class CCadrelApp : public QObject {
   void OnAppExit();
   void OnReadData();
   void OnWriteData();
+  void OnEditUndo();
+  void OnEditRedo();
+  void OnEditCut();
+  void OnEditCopy();
+  void OnEditPaste();
+  void OnEditDelete();
+  void OnEditInsert();
+  void OnEditMoveUp();
+  void OnEditMoveDown();
+  void OnEditSort();
+  void OnEditApply();
+  void OnEditSelectAll();
   void OnFmRadio();
   void OnTestMode();
   void OnPort();
@@ -101,6 +115,8 @@ class CCadrelApp : public QObject {
   AppSettings& Settings() { return settings_; }
   const Language& Lang() const { return language_; }
   CCadrelDoc& Document() { return document_; }
+  // Every change to the document goes through here (one undoable step each).
+  DocumentEditor& Editor() { return editor_; }
   MessageService& Messages() { return *messages_; }
   SerialPort& Port() { return link_.port(); }
   RadioLink& Link() { return link_; }
@@ -117,12 +133,15 @@ class CCadrelApp : public QObject {
   // Saves to `path`, or asks for one when it is empty. True when written.
   bool DoSave(const QString& path);
   void FinishEdits();
+  // The channel page, when it is the page shown; null otherwise.
+  ChannelPage* ShownChannelPage() const;
 
   AppSettings settings_;
   Language language_;
   QtMessageService qtMessages_;
   MessageService* messages_;
   CCadrelDoc document_;
+  DocumentEditor editor_;
   RadioLink link_;
   RecentFiles recent_;
   std::unique_ptr<CMainFrame> frame_;

@@ -151,13 +151,14 @@ void CalibrationDialog::LineStep(int row, int delta) {
 }
 
 void CalibrationDialog::Commit(int row) {
-  CCadrelDoc& doc = app_.Document();
   const int value = rows_[row].bar->value();
-  doc.SetCalibration(row, value);
-  doc.SetCalibration(kLastRowIndex, row);
-  if (debugMode_) SendCalibration(app_.Port(), doc.image());
+  app_.Editor().Change({std::string(key::kStepCalibration), {"#" + std::to_string(rid::calibration::kRowLabel[row])}},
+                       [&](CCadrelDoc& d) {
+                         d.SetCalibration(row, value);
+                         d.SetCalibration(kLastRowIndex, row);
+                       });
+  if (debugMode_) SendCalibration(app_.Port(), app_.Document().image());
   rows_[row].readout->setText(QString::number(value));
-  doc.SetModifiedFlag(true);
 }
 
 void CalibrationDialog::SelectRow(int row) {

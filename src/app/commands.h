@@ -4,6 +4,7 @@
 // the shortcuts and the language-file checks are all built from it.
 #pragma once
 
+#include <QKeySequence>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -33,11 +34,24 @@ inline constexpr int kHelp = 32775;
 inline constexpr int kNextLanguage = 32776;
 inline constexpr int kTestMode = 32779;
 inline constexpr int kFmRadio = 32780;
+// The Edit menu.
+inline constexpr int kEditClear = 57632;  // delete channels
+inline constexpr int kEditCopy = 57634;
+inline constexpr int kEditCut = 57635;
+inline constexpr int kEditPaste = 57637;
+inline constexpr int kEditSelectAll = 57642;
+inline constexpr int kEditUndo = 57643;
+inline constexpr int kEditRedo = 57644;
+inline constexpr int kEditInsert = 32781;
+inline constexpr int kEditMoveUp = 32782;
+inline constexpr int kEditMoveDown = 32783;
+inline constexpr int kEditSort = 32784;
+inline constexpr int kEditApply = 32785;
 }  // namespace cmd
 
 // The drop-down menus in menu-bar order.
-enum class Menu { None, File, Program, Setting, Help };
-inline constexpr int kMenuCount = 4;
+enum class Menu { None, File, Edit, Program, Setting, Help };
+inline constexpr int kMenuCount = 5;
 
 struct Command {
   int id;
@@ -45,10 +59,17 @@ struct Command {
   const char* menuKey;     // [String] key of the item text; null when not in a menu
   const char* builtIn;     // the item text before a language file is applied
   const char* shortcut;    // the key, as the menu shows it after a tab; null when none
+  // The platform's keys for the command, where it has standard ones (they
+  // include the key above); more keys of our own, ";"-separated.
+  QKeySequence::StandardKey standardKey;
+  const char* moreKeys;
   int toolbar;             // group * 10 + place on the toolbar; 0 when not on it
   const char* themeIcon;   // freedesktop icon name, null for our own
   const char* iconFile;    // bundled icon (":/icons/..."), null when not on the toolbar
   void (CCadrelApp::*handler)();
+  // The keys that run the command: the standard ones, the shortcut and the
+  // further ones, without repeats.
+  QList<QKeySequence> Keys() const;
 };
 
 // Every command, in menu order.

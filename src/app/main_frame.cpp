@@ -1,6 +1,7 @@
 #include "app/main_frame.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
@@ -24,6 +25,9 @@
 #include "link/port_map.h"
 #include "view/cadrel_view.h"
 #include "view/print_commands.h"
+#include "editors/channel_page.h"
+#include "editors/document_editor.h"
+#include "rules/history.h"
 
 namespace tq940::gui {
 namespace {
@@ -45,7 +49,7 @@ QString FindNumLockLed() {
 CMainFrame::CMainFrame(CCadrelApp& app) : app_(app) {
   setObjectName(QStringLiteral("MainFrame"));
   setWindowIcon(QIcon(QStringLiteral(":/icons/tq940-48.png")));
-  view_ = new CCadrelView(app.Document(), app.Lang(), app.Messages(), this);
+  view_ = new CCadrelView(app.Document(), app.Editor(), app.Lang(), app.Messages(), this);
   setCentralWidget(view_);
   printing_ = new PrintCommands(*view_, app.Lang(), this);
   CreateMenus();
@@ -54,6 +58,9 @@ CMainFrame::CMainFrame(CCadrelApp& app) : app_(app) {
   // The only context menu a main window offers lists its toolbars by an
   // untranslated name; the toolbar is not meant to be hidden anyway.
   setContextMenuPolicy(Qt::NoContextMenu);
+  connect(view_, &CCadrelView::editStateChanged, this, &CMainFrame::UpdateEditCommands);
+  connect(&app.Editor(), &DocumentEditor::historyChanged, this, &CMainFrame::UpdateEditCommands);
+  connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &CMainFrame::UpdateEditCommands);
 
   setMaximumSize(kWidth, kHeight);
   resize(kWidth, kHeight);
@@ -72,7 +79,7 @@ CMainFrame::~CMainFrame() { app_.Port().Close(); }
 QAction* CMainFrame::AddAction(const Command& c) {
   auto* a = new QAction(QString::fromUtf8(c.builtIn), this);
   a->setProperty(kCommandProperty, c.id);
-  if (c.shortcut) a->setShortcut(QKeySequence(QString::fromUtf8(c.shortcut)));
+  a->setShortcuts(c.Keys());
   actions_.insert(c.id, a);
   CCadrelApp* app = &app_;
   const int id = c.id;
@@ -81,10 +88,11 @@ QAction* CMainFrame::AddAction(const Command& c) {
 }
 
 void CMainFrame::CreateMenus() {
-  const char* titles[kMenuCount] = {"&File", "&Program", "&Settings", "&Help"};
+  const char* titles[kMenuCount] = {"&File", "&Edit", "&Program", "&Settings", "&Help"};
   for (const char* t : titles) menus_ << menuBar()->addMenu(QString::fromUtf8(t));
   // Separators go where the menu's groups change.
-  const int groupEnds[] = {cmd::kFileSaveAs, cmd::kFilePrintSetup, cmd::kWriteData};
+  const int groupEnds[] = {cmd::kFileSaveAs, cmd::kFilePrintSetup, cmd::kEditRedo, cmd::kEditClear,
+                           cmd::kEditSort, cmd::kWriteData};
   for (const Command& c : Commands()) {
     QAction* a = AddAction(c);
     if (c.menu == Menu::None) continue;
@@ -176,6 +184,8 @@ void CMainFrame::TranslateMenu(const Language& language) {
   for (const Command& c : Commands()) {
     QAction* a = Action(c.id);
     if (a == nullptr) continue;
+    if (c.id == cmd::kEditUndo) undoText_ = QString::fromStdString(language.GetText(c.menuKey));
+    if (c.id == cmd::kEditRedo) redoText_ = QString::fromStdString(language.GetText(c.menuKey));
     const QString tip =
         c.toolbar != 0 ? QString::fromStdString(ini::CutToChars(language.GetText(TipKey(c.id)), kToolTipChars))
                        : QString();
@@ -193,6 +203,44 @@ void CMainFrame::TranslateMenu(const Language& language) {
     if (c.toolbar != 0) a->setToolTip(tip);
   }
   menuBar()->update();
+  UpdateEditCommands();
+}
+
+void CMainFrame::UpdateEditCommands() {
+  if (Action(cmd::kEditUndo) == nullptr) return;
+  const History& history = app_.Editor().Steps();
+  const Language& language = app_.Lang();
+  // "Undo “Channel 5 RX frequency”": the step's name before the shortcut column.
+  auto named = [&](QAction* a, const QString& base, const Step* step) {
+    a->setEnabled(step != nullptr);
+    if (base.isEmpty()) return;
+    QString text = base;
+    if (step != nullptr) {
+      const qsizetype tab = text.indexOf(u'\t');
+      const QString plain = tab < 0 ? text : text.left(tab);
+      const QString withName = QString::fromStdString(
+          FormatText(key::kMenuStep, {plain.toStdString(), FormatStepName(step->name, language)}, language));
+      text = tab < 0 ? withName : withName + text.mid(tab);
+    }
+    a->setText(text);
+    a->setIconText(PlainText(text));
+  };
+  named(Action(cmd::kEditUndo), undoText_, history.NextUndo());
+  named(Action(cmd::kEditRedo), redoText_, history.NextRedo());
+
+  ChannelPage* page = view_->ChannelPage();
+  const bool rows = page != nullptr && view_->TabCtrl()->currentWidget() == page && isEnabled();
+  const bool chosen = rows && !page->ChosenChannels().empty();
+  Action(cmd::kEditCut)->setEnabled(chosen && page->CanDelete());
+  Action(cmd::kEditCopy)->setEnabled(chosen);
+  Action(cmd::kEditPaste)->setEnabled(rows && page->CanPaste());
+  Action(cmd::kEditClear)->setEnabled(rows && page->CanDelete());
+  Action(cmd::kEditInsert)->setEnabled(rows && page->CanInsert());
+  Action(cmd::kEditMoveUp)->setEnabled(rows && page->CanMove(-1));
+  Action(cmd::kEditMoveDown)->setEnabled(rows && page->CanMove(+1));
+  Action(cmd::kEditSort)->setEnabled(rows);
+  Action(cmd::kEditApply)->setEnabled(rows && page->CanApplyToSelected());
+  Action(cmd::kEditSelectAll)->setEnabled(rows);
 }
 
 void CMainFrame::SetPortText(int port) {

@@ -44,6 +44,9 @@ class CMainFrame : public QMainWindow {
   void SetPortText(int port);
   QString PortText() const;
   void UpdateRecentFiles(const QStringList& files);
+  // Enables the Edit commands that can act now and names the steps Undo
+  // and Redo would take back or do again.
+  void UpdateEditCommands();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -65,7 +68,8 @@ class CMainFrame : public QMainWindow {
   QAction* recentSeparator_ = nullptr;
   QLabel* portPane_ = nullptr;
   QLabel* numLockPane_ = nullptr;
-  QString numLockLed_;  // brightness file of the keyboard's Num Lock LED
+  QString numLockLed_;
+  QString undoText_, redoText_;  // the items' texts without a step name  // brightness file of the keyboard's Num Lock LED
   QTimer* numLockTimer_ = nullptr;
   PrintCommands* printing_ = nullptr;
 };

@@ -141,8 +141,8 @@ void TransferDialog::ShowError() {
 }
 
 void TransferDialog::FinishRead() {
-  CCadrelDoc& doc = app_.Document();
-  doc.ReplaceImage(*worker_->buffer());
+  const Image read = *worker_->buffer();
+  app_.Editor().Change({std::string(key::kStepRead), {}}, [&read](CCadrelDoc& d) { d.ReplaceImage(read); });
   app_.ApplyLanguage();
   if (const Status warning = SkipWarning(*state_); !warning) {
     app_.Messages().Show({warning.messageKey, warning.detail, std::string(key::kPrompt),

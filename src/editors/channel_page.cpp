@@ -1,6 +1,8 @@
 #include "editors/channel_page.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -17,6 +19,9 @@
 #include "editors/ctrl_ids.h"
 #include "codeplug/names.h"
 #include "codeplug/tones.h"
+#include "editors/document_editor.h"
+#include "rules/channel_rows.h"
+#include "rules/clipboard_text.h"
 #include "editors/frequency_cell_edit.h"
 #include "grid/cell_editors.h"
 #include "grid/grid_ctrl.h"
@@ -48,8 +53,8 @@ QStringList ToList(const std::vector<std::string>& v) {
 
 }  // namespace
 
-ChannelPage::ChannelPage(CCadrelDoc& doc, const Language& lang, MessageService& messages, QWidget* parent)
-    : CFormPage(kChannelPageNumber, parent), doc_(doc), lang_(lang), messages_(messages) {
+ChannelPage::ChannelPage(DocumentEditor& editor, const Language& lang, MessageService& messages, QWidget* parent)
+    : CFormPage(kChannelPageNumber, parent), editor_(editor), doc_(editor.Doc()), lang_(lang), messages_(messages) {
   modelLabel_ = new QLabel(QStringLiteral("Model"), this);
   SetCtrlId(modelLabel_, ids::kModelLabel);
   modelName_ = new QLabel(QStringLiteral("TQ940"), this);
@@ -65,6 +70,7 @@ ChannelPage::ChannelPage(CCadrelDoc& doc, const Language& lang, MessageService& 
 
   grid_ = new grid::CGridCtrl(this);
   SetCtrlId(grid_, ids::kGrid);
+  grid_->setAccessibleName(QStringLiteral("Channels"));
   grid_->owner = [this](const grid::GridNotify& n) { return OnGridNotify(n); };
 
   auto* top = new QHBoxLayout;
@@ -113,6 +119,13 @@ ChannelPage::ChannelPage(CCadrelDoc& doc, const Language& lang, MessageService& 
   connect(txToneList_, &QComboBox::activated, this, [this] { txToneList_->Hide(); });
   connect(twoValueList_, &QComboBox::activated, this, &ChannelPage::OnTwoValueChosen);
   connect(rangeList_, &QComboBox::activated, this, &ChannelPage::OnRangeChosen);
+  // Rows another part of the program changed show their new contents.
+  connect(&editor_, &DocumentEditor::changed, this, [this](const Step& step) {
+    const std::vector<int> channels = step.ChangedChannels();
+    if (channels.empty() || grid_->TotalRows() != kRows) return;
+    const ChannelTexts texts = ChannelTexts::From(lang_);
+    for (int n : channels) FillRow(n, texts);
+  });
 }
 
 // The editors lose the focus while the page's QWidget part destroys them;
@@ -163,6 +176,7 @@ void ChannelPage::FillGrid() {
       grid_->AllowResize(false, false);
       grid_->ClearSelection();
       grid_->SetSelectable(false);
+      grid_->SetRowSelection(true);
     }
   } catch (const std::bad_alloc&) {
     QMessageBox::critical(this, QString(), QStringLiteral("Out of memory."));
@@ -293,12 +307,16 @@ void ChannelPage::CommitEdit() {
   const bool commit = EndSession();
   editRow_ = editColumn_ = -1;
   if (commit) {
+    const StepName name = CellStepName(r, c);
     if (c == 1 || c == 3) {
-      CommitFrequency(doc_, r, c, frequencyEdit_->text().toStdString());
+      const std::string text = frequencyEdit_->text().toStdString();
+      editor_.Change(name, [&](CCadrelDoc& d) { CommitFrequency(d, r, c, text); });
     } else if (c == 2 || c == 4) {
-      CommitTone(doc_, r, c, (c == 2 ? rxToneList_ : txToneList_)->currentIndex());
+      const int index = (c == 2 ? rxToneList_ : txToneList_)->currentIndex();
+      editor_.Change(name, [&](CCadrelDoc& d) { CommitTone(d, r, c, index); });
     } else if (c == 14) {
-      CommitName(doc_, r, nameEdit_->text().toStdString());
+      const std::string text = nameEdit_->text().toStdString();
+      editor_.Change(name, [&](CCadrelDoc& d) { CommitName(d, r, text); });
     }
     // Two-value lists store on their selection; losing the focus only closes them.
   }
@@ -317,7 +335,7 @@ void ChannelPage::OnTwoValueChosen(int index) {
   editRow_ = editColumn_ = -1;
   // Choosing the entry the cell already shows changes nothing.
   if (commit && index >= 0 && index != grid::FindPrefix(twoValueList_, twoValueList_->RememberedText())) {
-    CommitTwoValue(doc_, r, c, index);
+    editor_.Change(CellStepName(r, c), [&](CCadrelDoc& d) { CommitTwoValue(d, r, c, index); });
     FillRow(r, ChannelTexts::From(lang_));
   }
   twoValueList_->Hide();
@@ -329,13 +347,182 @@ void ChannelPage::FinishEdit() {
 }
 
 void ChannelPage::OnRangeChosen(int index) {
-  if (!ChangeFrequencyRange(doc_, index, messages_)) {
+  bool changed = false;
+  editor_.Change({std::string(key::kStepRange), {}},
+                 [&](CCadrelDoc& d) { changed = ChangeFrequencyRange(d, index, messages_); });
+  if (!changed) {
     rangeList_->setCurrentIndex(doc_.GetRangeIndex() < rangeList_->count() ? doc_.GetRangeIndex() : -1);
     return;
   }
   const int before = refreshCount_;
   if (updateAllViews) updateAllViews();
   if (refreshCount_ == before) Refresh();
+}
+
+}  // namespace tq940::gui
+
+// --- channels as rows ------------------------------------------------------------------------
+
+namespace tq940::gui {
+
+std::vector<int> ChannelPage::SelectedChannels() const { return grid_->SelectedRows(); }
+
+int ChannelPage::FocusChannel() const {
+  const grid::CellId f = grid_->FocusCell();
+  return f.row >= 1 && f.row <= kChannelCount ? f.row : 0;
+}
+
+std::vector<int> ChannelPage::ChosenChannels() const {
+  std::vector<int> rows = SelectedChannels();
+  if (rows.empty() && FocusChannel() > 0) rows.push_back(FocusChannel());
+  return rows;
+}
+
+bool ChannelPage::CanDelete() const {
+  for (int n : ChosenChannels())
+    if (!doc_.IsChannelEmpty(n)) return true;
+  return false;
+}
+
+bool ChannelPage::CanInsert() const { return FocusChannel() > 0; }
+
+bool ChannelPage::CanMove(int delta) const { return CanMoveChannels(ChosenChannels(), delta); }
+
+bool ChannelPage::CanApplyToSelected() const {
+  const std::vector<int> rows = SelectedChannels();
+  const grid::CellId f = grid_->FocusCell();
+  return rows.size() > 1 && IsListColumn(f.col) && grid_->IsRowSelected(f.row) && !doc_.IsChannelEmpty(f.row);
+}
+
+bool ChannelPage::CanPaste() const {
+  const QMimeData* mime = QApplication::clipboard()->mimeData();
+  return FocusChannel() > 0 && mime != nullptr &&
+         (mime->hasFormat(QString::fromLatin1(kChannelsMimeType)) || mime->hasText());
+}
+
+void ChannelPage::RowsChanged(const std::vector<int>& rows) {
+  FillGrid();
+  emit channelsChanged();
+  grid_->SetSelectedRows(rows);
+}
+
+void ChannelPage::DeleteChannels() {
+  const std::vector<int> rows = ChosenChannels();
+  if (rows.empty()) return;
+  editor_.Change(RowsStepName(key::kStepDelete, rows), [&](CCadrelDoc& d) { tq940::DeleteChannels(d, rows); });
+  RowsChanged(SelectedChannels());
+}
+
+void ChannelPage::InsertEmptyChannel() {
+  const int at = FocusChannel();
+  if (at == 0) return;
+  Status status;
+  editor_.Change({std::string(key::kStepInsert), {std::to_string(at)}},
+                 [&](CCadrelDoc& d) { status = tq940::InsertEmptyChannel(d, at); });
+  if (!status) {
+    messages_.Show({status.messageKey, status.detail, std::string(key::kError), MsgIcon::Warning, MsgButtons::Ok});
+    return;
+  }
+  RowsChanged({});
+}
+
+void ChannelPage::MoveChannels(int delta) {
+  const std::vector<int> rows = ChosenChannels();
+  if (!CanMoveChannels(rows, delta)) return;
+  std::vector<int> moved;
+  editor_.Change(RowsStepName(delta < 0 ? key::kStepMoveUp : key::kStepMoveDown, rows),
+                 [&](CCadrelDoc& d) { moved = tq940::MoveChannels(d, rows, delta); });
+  const grid::CellId f = grid_->FocusCell();
+  RowsChanged(SelectedChannels().empty() ? std::vector<int>{} : moved);
+  // The focus goes with the row it was on.
+  if (f.row >= 1 && f.row + delta >= 1 && f.row + delta <= kChannelCount) {
+    grid_->MoveFocusTo(f.row + delta, f.col);
+    grid_->EnsureCellVisible(f.row + delta, f.col);
+  }
+}
+
+void ChannelPage::SortChannels() {
+  const std::vector<int> rows = SelectedChannels();
+  editor_.Change({std::string(key::kStepSort), {}}, [&](CCadrelDoc& d) { tq940::SortChannels(d, rows); });
+  RowsChanged(rows);
+}
+
+void ChannelPage::ApplyToSelected() {
+  if (!CanApplyToSelected()) return;
+  const grid::CellId f = grid_->FocusCell();
+  const std::vector<int> rows = SelectedChannels();
+  // The value of the focus cell, as its list holds it.
+  int index = 0;
+  if (f.col == 2) index = doc_.GetRxTone(f.row);
+  else if (f.col == 4) index = doc_.GetTxTone(f.row);
+  else index = TwoValueIndex(doc_, f.row, f.col);
+  editor_.Change(ApplyStepName(f.col, rows), [&](CCadrelDoc& d) { ApplyToChannels(d, rows, f.col, index); });
+  RowsChanged(rows);
+}
+
+void ChannelPage::SelectAll() { grid_->SelectAllRows(); }
+
+void ChannelPage::Copy() {
+  const std::vector<int> rows = ChosenChannels();
+  if (rows.empty()) return;
+  auto* mime = new QMimeData;
+  mime->setText(QString::fromStdString(ChannelRowsText(doc_, rows, ChannelTexts::From(lang_))));
+  const std::string bytes = ChannelRowsBytes(doc_, rows);
+  mime->setData(QString::fromLatin1(kChannelsMimeType), QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+  QApplication::clipboard()->setMimeData(mime);
+}
+
+void ChannelPage::Cut() {
+  const std::vector<int> rows = ChosenChannels();
+  if (rows.empty()) return;
+  Copy();
+  editor_.Change(RowsStepName(key::kStepCut, rows), [&](CCadrelDoc& d) { tq940::DeleteChannels(d, rows); });
+  RowsChanged(SelectedChannels());
+}
+
+void ChannelPage::Paste() {
+  const int first = FocusChannel();
+  const QMimeData* mime = QApplication::clipboard()->mimeData();
+  if (first == 0 || mime == nullptr) return;
+  PasteResult result;
+  const QByteArray exact = mime->data(QString::fromLatin1(kChannelsMimeType));
+  const auto exactSlots = exact.isEmpty() ? std::nullopt
+                                     : ParseChannelRowsBytes(std::string_view(exact.constData(), exact.size()));
+  const std::string text = mime->text().toStdString();
+  // The step is named after the rows the paste will write.
+  const int count = exactSlots ? static_cast<int>(exactSlots->size()) : static_cast<int>(SplitRowsText(text).size());
+  std::vector<int> rows;
+  for (int i = 0; i < count; ++i) rows.push_back(first + i);
+  if (rows.empty()) return;
+  editor_.Change(RowsStepName(key::kStepPaste, rows), [&](CCadrelDoc& d) {
+    result = exactSlots ? PasteRowsExact(d, first, *exactSlots)
+                   : PasteRowsText(d, first, text, ChannelTextsOfEveryLanguage(lang_.Settings()));
+  });
+  if (!result.status) {
+    messages_.Show({result.status.messageKey, result.status.detail, std::string(key::kError), MsgIcon::Warning,
+                    MsgButtons::Ok});
+    return;
+  }
+  RowsChanged(result.channels.size() > 1 ? result.channels : std::vector<int>{});
+  if (!result.problems.empty()) {
+    // The heading is the message's own text; the cells follow it.
+    const std::string report = PasteProblemsText(result.problems, lang_);
+    const std::string heading = lang_.GetText(key::kPasteSkipped);
+    messages_.Show({std::string(key::kPasteSkipped), report.substr(std::min(heading.size(), report.size())),
+                    std::string(key::kPrompt), MsgIcon::Warning, MsgButtons::Ok});
+  }
+}
+
+void ChannelPage::ShowRestored(const Step& step) {
+  Refresh();
+  const std::vector<int> channels = step.ChangedChannels();
+  if (channels.empty()) return;
+  const int column = std::max(1, grid_->FocusCell().col);
+  grid_->SetSelectedRows(channels.size() > 1 ? channels : std::vector<int>{});
+  grid_->EnsureCellVisible(channels.back(), column);
+  grid_->EnsureCellVisible(channels.front(), column);
+  grid_->MoveFocusTo(channels.front(), column);
+  grid_->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace tq940::gui

@@ -1,16 +1,18 @@
 // The Channel tab (form 150): the 128 channel memories as a grid of 128 rows
 // and 14 value columns, edited cell by cell with in-place editors, and the
-// radio's frequency range. The page keeps no copy of the data: each finished
-// cell edit is written into the image at once (channel_rules.h says how)
-// and marks the document modified.
+// radio's frequency range; whole rows are selected, moved, sorted, copied
+// and pasted. The page keeps no copy of the data: each finished cell edit
+// and each row command is written into the image at once as one undoable
+// step (channel_rules.h and channel_rows.h say how).
 #pragma once
 
 #include <QString>
 #include <functional>
 
 #include "codeplug/document.h"
-#include "rules/channel_rules.h"
 #include "editors/form_page.h"
+#include "rules/channel_rules.h"
+#include "rules/history.h"
 
 class QComboBox;
 class QLabel;
@@ -30,6 +32,7 @@ struct GridNotify;
 
 namespace tq940::gui {
 
+class DocumentEditor;
 class FrequencyCellEdit;
 
 class ChannelPage : public CFormPage {
@@ -38,7 +41,8 @@ class ChannelPage : public CFormPage {
   static constexpr int kRows = 129;  // row 0 holds the column titles
   static constexpr int kColumns = kChannelColumns;
 
-  ChannelPage(CCadrelDoc& doc, const Language& lang, MessageService& messages, QWidget* parent);
+  // Every change goes through `editor` as one undoable step.
+  ChannelPage(DocumentEditor& editor, const Language& lang, MessageService& messages, QWidget* parent);
   ~ChannelPage() override;
 
   // Captions, the range list, all 128 rows and the tone lists, from the
@@ -52,6 +56,34 @@ class ChannelPage : public CFormPage {
   // updated through this (the page refreshes itself when it is not set).
   std::function<void()> updateAllViews;
 
+  // --- channels as rows (the Edit menu) ------------------------------------
+  // The rows the commands act on: the selected rows, or the focus row when
+  // none is selected (none when there is no focus cell either).
+  std::vector<int> ChosenChannels() const;
+  std::vector<int> SelectedChannels() const;
+  int FocusChannel() const;  // 0 when there is no focus cell
+  bool CanDelete() const;
+  bool CanInsert() const;
+  bool CanMove(int delta) const;
+  // Apply to selected rows: several rows selected and the focus cell a list
+  // cell of one of them.
+  bool CanApplyToSelected() const;
+  void DeleteChannels();
+  void InsertEmptyChannel();
+  void MoveChannels(int delta);
+  void SortChannels();
+  void ApplyToSelected();
+  void SelectAll();
+  // The chosen rows as tab-separated texts and as exact bytes.
+  void Copy();
+  void Cut();
+  // From the focus row down: the exact form when the clipboard has it, else
+  // its text; cells that could not be taken are reported.
+  void Paste();
+  bool CanPaste() const;
+  // After an undo or redo: refill, bring the changed rows into view and
+  // give the grid the focus on the first of them.
+  void ShowRestored(const Step& step);
   grid::CGridCtrl* Grid() const { return grid_; }
   QComboBox* RangeList() const { return rangeList_; }
   FrequencyCellEdit* FrequencyEditor() const { return frequencyEdit_; }
@@ -76,8 +108,11 @@ class ChannelPage : public CFormPage {
   void OnTwoValueChosen(int index);
   void OnRangeChosen(int index);
   bool EndSession();
+  // Refills every row after a change of several, selecting `rows`.
+  void RowsChanged(const std::vector<int>& rows);
 
-  CCadrelDoc& doc_;
+  DocumentEditor& editor_;
+  const CCadrelDoc& doc_;
   const Language& lang_;
   MessageService& messages_;
 

@@ -14,6 +14,7 @@
 #include "editors/ctrl_ids.h"
 #include "codeplug/document.h"
 #include "codeplug/names.h"
+#include "editors/document_editor.h"
 #include "grid/cell_editors.h"
 #include "grid/grid_ctrl.h"
 #include "lang/language.h"
@@ -45,8 +46,8 @@ QStringList FmRadioDialog::FrequencyTexts(bool withOff) {
   return list;
 }
 
-FmRadioDialog::FmRadioDialog(CCadrelDoc& doc, const Language& lang, QWidget* parent)
-    : QDialog(parent), doc_(doc), lang_(lang) {
+FmRadioDialog::FmRadioDialog(DocumentEditor& editor, const Language& lang, QWidget* parent)
+    : QDialog(parent), editor_(editor), doc_(editor.Doc()), lang_(lang) {
   SetDialogNumber(this, ids::kDialog);
   setWindowTitle(QStringLiteral("收音机频率"));
   currentLabel_ = new QLabel(QStringLiteral("收音机频率"), this);
@@ -159,8 +160,8 @@ FmRadioDialog::FmRadioDialog(CCadrelDoc& doc, const Language& lang, QWidget* par
   });
   connect(currentList_, &QComboBox::activated, this, [this](int index) {
     if (index < 0 || index >= kFmEmpty) return;
-    doc_.SetCurrentFmFrequency(index);
-    doc_.SetModifiedFlag(true);
+    editor_.Change({std::string(key::kStepFmCurrent), {}},
+                   [index](CCadrelDoc& d) { d.SetCurrentFmFrequency(index); });
   });
 }
 
@@ -202,10 +203,10 @@ void FmRadioDialog::CommitCell() {
   editRow_ = -1;
   grid_->editInProgress = false;
   const int index = cellList_->currentIndex();
-  if (index >= 0) doc_.SetFmPreset(n, index);
+  if (index >= 0)
+    editor_.Change({std::string(key::kStepFmPreset), {std::to_string(n)}},
+                   [n, index](CCadrelDoc& d) { d.SetFmPreset(n, index); });
   RefreshCell(n);
-  // Leaving the list marks the document modified even when the value stayed.
-  doc_.SetModifiedFlag(true);
   grid_->RepaintRow(n);
   cellList_->Hide();
 }

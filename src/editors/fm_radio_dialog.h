@@ -1,8 +1,8 @@
 // The FM radio dialog (dialog 155, Program menu): the current FM broadcast
 // frequency in a list and the 32 presets in a two-column grid whose cells
 // are edited with an in-place list. Every choice is written into the image
-// at once and marks the document modified; OK and Cancel only close the
-// dialog, so Cancel undoes nothing.
+// at once as an undoable step; OK and Cancel only close the dialog, so
+// Cancel undoes nothing (Edit > Undo does).
 #pragma once
 
 #include <QDialog>
@@ -26,11 +26,14 @@ struct GridNotify;
 
 namespace tq940::gui {
 
+class DocumentEditor;
+
 class FmRadioDialog : public QDialog {
   Q_OBJECT
  public:
   static constexpr int kRows = 33;  // row 0 holds the titles
-  FmRadioDialog(CCadrelDoc& doc, const Language& lang, QWidget* parent);
+  // Every choice goes through `editor` as one undoable step.
+  FmRadioDialog(DocumentEditor& editor, const Language& lang, QWidget* parent);
   ~FmRadioDialog() override;
 
   // "76M0" .. "108M0" for the values 0..320 (the current-frequency list),
@@ -47,7 +50,8 @@ class FmRadioDialog : public QDialog {
   void OnCellChosen();
   void CommitCell();
 
-  CCadrelDoc& doc_;
+  DocumentEditor& editor_;
+  const CCadrelDoc& doc_;
   const Language& lang_;
   QWidget* form_;  // owner of the in-place list; its focus goes to the grid
   QLabel* currentLabel_;

@@ -17,6 +17,7 @@
 #include "editors/ctrl_ids.h"
 #include "codeplug/document.h"
 #include "codeplug/tones.h"
+#include "editors/document_editor.h"
 #include "editors/filtered_edits.h"
 #include "rules/function_rules.h"
 #include "lang/language.h"
@@ -76,8 +77,8 @@ class PageList : public QComboBox {
 
 }  // namespace
 
-FunctionPage::FunctionPage(CCadrelDoc& doc, const Language& lang, QWidget* parent)
-    : CFormPage(kFunctionPageNumber, parent), doc_(doc), lang_(lang) {
+FunctionPage::FunctionPage(DocumentEditor& editor, const Language& lang, QWidget* parent)
+    : CFormPage(kFunctionPageNumber, parent), editor_(editor), doc_(editor.Doc()), lang_(lang) {
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   // The groups keep their natural sizes; a window too small for them
@@ -141,21 +142,21 @@ QLabel* FunctionPage::AddLabel(QGroupBox* group, int id, const char* caption) {
 
 QComboBox* FunctionPage::AddList(QGroupBox* group, int labelId, const char* caption, int listId,
                                  std::function<std::vector<std::string>()> entries, std::function<int()> get,
-                                 std::function<void(int)> set) {
+                                 Setter set) {
   auto* box = new PageList(listId, group);
   Place(group, labelId, caption, box);
-  lists_.push_back({box, std::move(entries), std::move(get), std::move(set)});
+  lists_.push_back({box, labelId, std::move(entries), std::move(get), std::move(set)});
   const std::size_t index = lists_.size() - 1;
   connect(box, &QComboBox::currentIndexChanged, this, [this, index](int i) { StoreList(lists_[index], i); });
   return box;
 }
 
 QCheckBox* FunctionPage::AddCheck(QGroupBox* group, int row, int column, int id, const char* caption,
-                                  std::function<int()> get, std::function<void(int)> set) {
+                                  std::function<int()> get, Setter set) {
   auto* box = new QCheckBox(Caption(caption), group);
   SetCtrlId(box, id);
   Grid(group)->addWidget(box, row, column);
-  checks_.push_back({box, std::move(get), std::move(set)});
+  checks_.push_back({box, id, std::move(get), std::move(set)});
   checkValues_.push_back(0);
   const int which = static_cast<int>(checks_.size()) - 1;
   connect(box, &QCheckBox::clicked, this, [this, which] { StoreCheck(which); });
@@ -200,7 +201,7 @@ void FunctionPage::BuildFrequencyGroup(int column) {
   auto list = [&](int labelId, const char* caption, int listId, std::function<std::vector<std::string>()> entries,
                   Get get, Set set) {
     AddList(g, labelId, caption, listId, std::move(entries), std::bind_front(get, &doc_, 0),
-            std::bind_front(set, &doc_, 0));
+            [set](CCadrelDoc& d, int v) { (d.*set)(0, v); });
   };
   list(fp::kRxToneLabel, "CTC/DCS解码", fp::kRxTone, tones, &CCadrelDoc::GetRxTone, &CCadrelDoc::SetRxTone);
   list(fp::kTxToneLabel, "CTC/DCS编码", fp::kTxTone, tones, &CCadrelDoc::GetTxTone, &CCadrelDoc::SetTxTone);
@@ -230,7 +231,7 @@ using GeneralSet = void (CCadrelDoc::*)(int);
 
 void FunctionPage::BuildScanAndKeyGroups(int column) {
   auto get = [this](GeneralGet g) { return std::bind_front(g, &doc_); };
-  auto set = [this](GeneralSet s) { return std::bind_front(s, &doc_); };
+  auto set = [](GeneralSet s) -> Setter { return [s](CCadrelDoc& d, int v) { (d.*s)(v); }; };
 
   QGroupBox* scan = AddGroup(column, fp::kScanGroup, "扫描信息");
   AddCheck(scan, NextRow(scan), 1, fp::kPriorityScan, "优先信道扫描", get(&CCadrelDoc::GetPriorityScan),
@@ -270,7 +271,7 @@ void FunctionPage::BuildScanAndKeyGroups(int column) {
 
 void FunctionPage::BuildMessageAndOtherGroups(int column) {
   auto get = [this](GeneralGet g) { return std::bind_front(g, &doc_); };
-  auto set = [this](GeneralSet s) { return std::bind_front(s, &doc_); };
+  auto set = [](GeneralSet s) -> Setter { return [s](CCadrelDoc& d, int v) { (d.*s)(v); }; };
   auto offThen = [this](int last) { return [this, last] { return OffThenNumbers(lang_.GetText(key::kOff), last); }; };
 
   QGroupBox* msg = AddGroup(column, 0, "MSG");
@@ -354,28 +355,56 @@ bool FunctionPage::IsChecked(int id) const {
   return box != nullptr && box->isChecked();
 }
 
+QWidget* FunctionPage::ShowRestored() {
+  // What each control shows, before and after the reload.
+  auto shown = [this] {
+    std::vector<std::pair<QWidget*, QString>> states;
+    for (const ListField& f : lists_) states.emplace_back(f.box, f.box->currentText());
+    states.emplace_back(priorityChannel_, priorityChannel_->currentText());
+    for (const CheckField& c : checks_) states.emplace_back(c.box, c.box->isChecked() ? "1" : "0");
+    for (QLineEdit* e : {rxFrequency_, txFrequency_, static_cast<QLineEdit*>(pttId_),
+                         static_cast<QLineEdit*>(aniCode_), static_cast<QLineEdit*>(message_)})
+      states.emplace_back(e, e->text());
+    return states;
+  };
+  const auto before = shown();
+  Refresh();
+  const auto after = shown();
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    QWidget* w = before[i].first;
+    if (before[i].second == after[i].second || !w->isVisibleTo(this)) continue;
+    w->setFocus(Qt::OtherFocusReason);
+    return w;
+  }
+  return nullptr;
+}
+
 void FunctionPage::FinishEdit() {
   StoreCodes();
   StoreFrequencies();
 }
 
+void FunctionPage::Change(int labelId, const std::function<void(CCadrelDoc&)>& change) {
+  editor_.Change({std::string(key::kStepSetting), {"#" + std::to_string(labelId)}}, change);
+}
+
 void FunctionPage::StoreList(const ListField& field, int index) {
   if (index < 0) return;
-  field.set(index);
-  doc_.SetModifiedFlag(true);
+  Change(field.labelId, [&](CCadrelDoc& d) { field.set(d, index); });
 }
 
 void FunctionPage::StoreCheck(int which) {
   for (std::size_t i = 0; i < checks_.size(); ++i) checkValues_[i] = checks_[i].box->isChecked() ? 1 : 0;
-  checks_[static_cast<std::size_t>(which)].set(checkValues_[static_cast<std::size_t>(which)]);
-  doc_.SetModifiedFlag(true);
+  const CheckField& check = checks_[static_cast<std::size_t>(which)];
+  const int value = checkValues_[static_cast<std::size_t>(which)];
+  Change(check.id, [&](CCadrelDoc& d) { check.set(d, value); });
 }
 
 void FunctionPage::StorePriorityChannel(int index) {
   if (index < 0) return;
   // The entry's number, not its place in the list.
-  doc_.SetPriorityChannel(priorityChannel_->itemText(index).toInt());
-  doc_.SetModifiedFlag(true);
+  const int channel = priorityChannel_->itemText(index).toInt();
+  Change(fp::kPriorityChannelLabel, [&](CCadrelDoc& d) { d.SetPriorityChannel(channel); });
 }
 
 // A text field is stored only when its bytes differ from the image:
@@ -383,30 +412,19 @@ void FunctionPage::StorePriorityChannel(int index) {
 void FunctionPage::StoreCodes() {
   if (!codesEdited_) return;
   codesEdited_ = false;
-  bool changed = false;
-  if (const DtmfBytes b = pttId_->GetBytes(); b != doc_.GetPttId()) {
-    doc_.SetPttId(b);
-    changed = true;
-  }
-  if (const DtmfBytes b = aniCode_->GetBytes(); b != doc_.GetAniCode()) {
-    doc_.SetAniCode(b);
-    changed = true;
-  }
-  if (const MessageBytes b = message_->GetBytes(); b != doc_.GetMessageText()) {
-    doc_.SetMessageText(b);
-    changed = true;
-  }
-  if (changed) doc_.SetModifiedFlag(true);
+  const DtmfBytes ptt = pttId_->GetBytes(), ani = aniCode_->GetBytes();
+  const MessageBytes message = message_->GetBytes();
+  Change(fp::kPttIdLabel, [&](CCadrelDoc& d) { d.SetPttId(ptt); });
+  Change(fp::kAniCodeLabel, [&](CCadrelDoc& d) { d.SetAniCode(ani); });
+  Change(fp::kMessageLabel, [&](CCadrelDoc& d) { d.SetMessageText(message); });
 }
 
 // The edits then show the stored, rounded values.
 void FunctionPage::StoreFrequencies() {
   if (!frequencyEdited_) return;
   frequencyEdited_ = false;
-  const Image before = doc_.image();
-  const bool wasModified = doc_.IsModified();
-  StoreRecord0Frequencies(doc_, rxFrequency_->text().toStdString(), txFrequency_->text().toStdString());
-  if (doc_.image() == before) doc_.SetModifiedFlag(wasModified);
+  const std::string rx = rxFrequency_->text().toStdString(), tx = txFrequency_->text().toStdString();
+  Change(fp::kRxFrequencyLabel, [&](CCadrelDoc& d) { StoreRecord0Frequencies(d, rx, tx); });
   ShowFrequencies();
 }
 

@@ -27,18 +27,23 @@ struct Field;
 
 namespace tq940::gui {
 
+class DocumentEditor;
 class DtmfCodeEdit;
 class MessageEdit;
 
 class FunctionPage : public CFormPage {
   Q_OBJECT
  public:
-  FunctionPage(CCadrelDoc& doc, const Language& lang, QWidget* parent);
+  // Every change goes through `editor` as one undoable step.
+  FunctionPage(DocumentEditor& editor, const Language& lang, QWidget* parent);
 
   // Reloads every caption, list and value from the language file and the image.
   void Refresh() override;
   // Stores a text field the user typed into and has not left yet.
   void FinishEdit() override;
+  // After an undo or redo: reloads everything and gives the focus to the
+  // first control whose value the step changed; that control, or null.
+  QWidget* ShowRestored();
   // Rebuilds the priority channel list from the used channels; the channel
   // page calls it after each edit of a receive frequency.
   void RefreshPriorityChannels();
@@ -50,18 +55,21 @@ class FunctionPage : public CFormPage {
   bool IsChecked(int id) const;
 
  private:
-  // A drop-down list and the field it shows.
+  using Setter = std::function<void(CCadrelDoc&, int)>;
+  // A drop-down list, the field it shows and the label naming it.
   struct ListField {
     QComboBox* box;
+    int labelId;
     std::function<std::vector<std::string>()> entries;
     std::function<int()> get;
-    std::function<void(int)> set;
+    Setter set;
   };
   // A check box and its check value.
   struct CheckField {
     QCheckBox* box;
+    int id;
     std::function<int()> get;
-    std::function<void(int)> set;
+    Setter set;
   };
 
   // A column of the page and its groups, top to bottom.
@@ -77,10 +85,9 @@ class FunctionPage : public CFormPage {
   // The entries of a list section, as many as the field can keep.
   std::function<std::vector<std::string>()> SectionEntries(std::string_view name, const Field& field);
   QComboBox* AddList(QGroupBox* group, int labelId, const char* caption, int listId,
-                     std::function<std::vector<std::string>()> entries, std::function<int()> get,
-                     std::function<void(int)> set);
+                     std::function<std::vector<std::string>()> entries, std::function<int()> get, Setter set);
   QCheckBox* AddCheck(QGroupBox* group, int row, int column, int id, const char* caption,
-                      std::function<int()> get, std::function<void(int)> set);
+                      std::function<int()> get, Setter set);
   template <typename Edit>
   Edit* AddCodeEdit(QGroupBox* group, int labelId, const char* caption, int editId);
   QLineEdit* AddFrequencyEdit(QGroupBox* group, int labelId, const char* caption, int editId);
@@ -98,7 +105,11 @@ class FunctionPage : public CFormPage {
   // Lines up the lists of all groups in one column of the page.
   void AlignColumns();
 
-  CCadrelDoc& doc_;
+  // A change of the setting labelled `labelId`, as one step.
+  void Change(int labelId, const std::function<void(CCadrelDoc&)>& change);
+
+  DocumentEditor& editor_;
+  const CCadrelDoc& doc_;
   const Language& lang_;
   std::vector<ListField> lists_;
   std::vector<CheckField> checks_;

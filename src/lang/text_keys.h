@@ -71,6 +71,9 @@ inline constexpr std::string_view kErrorFileSave = "IDS_ERROR_FILESAVE";
 inline constexpr std::string_view kWarnShortFile = "IDS_WARN_SHORTFILE";
 // A choice (port, search, language) could not be written; + the path.
 inline constexpr std::string_view kErrorSettingSave = "IDS_ERROR_SETTINGSAVE";
+// An Edit menu item with the name of the step it acts on: %1 the item's
+// text, %2 the step's name ("Undo “Channel 5 RX frequency”").
+inline constexpr std::string_view kMenuStep = "IDS_MENU_STEP";
 // A print job could not be started; + the printer or file.
 inline constexpr std::string_view kErrorPrint = "IDS_ERROR_PRINT";
 

@@ -34,9 +34,7 @@ std::array<std::string, 2> TwoValueTexts(const ChannelTexts& t, int column) {
   }
 }
 
-namespace {
-
-int TwoValueBit(const CCadrelDoc& doc, int n, int column) {
+int TwoValueIndex(const CCadrelDoc& doc, int n, int column) {
   switch (column) {
     case 5: return doc.GetHighPower(n);
     case 6: return doc.GetBusyLockout(n);
@@ -50,8 +48,6 @@ int TwoValueBit(const CCadrelDoc& doc, int n, int column) {
   }
 }
 
-}  // namespace
-
 ChannelRow ChannelRowOf(const CCadrelDoc& doc, int n, const ChannelTexts& texts) {
   ChannelRow row;
   row.texts[0] = std::to_string(n);
@@ -64,7 +60,7 @@ ChannelRow ChannelRowOf(const CCadrelDoc& doc, int n, const ChannelTexts& texts)
   row.texts[3] = doc.GetTxFrequencyText(n);
   if (row.editable[4]) row.texts[4] = ToneName(doc.GetTxTone(n), texts.off);
   for (int c = 5; c <= 13; ++c)
-    row.texts[static_cast<std::size_t>(c)] = TwoValueTexts(texts, c)[static_cast<std::size_t>(TwoValueBit(doc, n, c))];
+    row.texts[static_cast<std::size_t>(c)] = TwoValueTexts(texts, c)[static_cast<std::size_t>(TwoValueIndex(doc, n, c))];
   row.texts[14] = doc.GetName(n);
   return row;
 }

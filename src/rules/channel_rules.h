@@ -32,6 +32,9 @@ std::array<std::string, kChannelColumns> ChannelColumnTitles(const Language& lan
 // The two texts a two-value column (5..13) offers, for bit values 0 and 1.
 std::array<std::string, 2> TwoValueTexts(const ChannelTexts& texts, int column);
 
+// The list index a two-value column (5..13) of channel n shows: its bit.
+int TwoValueIndex(const CCadrelDoc& doc, int n, int column);
+
 // Row n (1..128): texts and editable states. An empty channel shows empty
 // cells and only its receive frequency can be edited; the transmit tone of
 // a receive-only channel is empty and read-only.

@@ -5,7 +5,9 @@
 #include "codeplug/document.h"
 #include "editors/channel_page.h"
 #include "editors/ctrl_ids.h"
+#include "editors/document_editor.h"
 #include "editors/function_page.h"
+#include "grid/grid_ctrl.h"
 #include "lang/language.h"
 #include "lang/text_keys.h"
 
@@ -22,13 +24,31 @@ void CPageTabCtrl::AddPage(CFormPage* page, const QString& caption) {
   addTab(page, caption);
 }
 
-CCadrelView::CCadrelView(CCadrelDoc& doc, const Language& lang, MessageService& messages, QWidget* parent)
-    : QWidget(parent), doc_(doc), lang_(lang), messages_(messages) {
+CCadrelView::CCadrelView(CCadrelDoc& doc, DocumentEditor& editor, const Language& lang, MessageService& messages,
+                         QWidget* parent)
+    : QWidget(parent), doc_(doc), editor_(editor), lang_(lang), messages_(messages) {
   SetDialogNumber(this, kFormNumber);
   tabs_ = new CPageTabCtrl(this);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(8, 8, 8, 8);
   layout->addWidget(tabs_);
+  connect(tabs_, &QTabWidget::currentChanged, this, &CCadrelView::editStateChanged);
+  connect(&editor_, &DocumentEditor::restored, this, [this](const Step& step) { OnRestored(step); });
+}
+
+void CCadrelView::OnRestored(const Step& step) {
+  doc_.LoadBandLimits();
+  if (channelPage_ == nullptr || functionPage_ == nullptr) return;
+  if (!step.ChangedChannels().empty()) {
+    functionPage_->Refresh();
+    tabs_->setCurrentWidget(channelPage_);
+    channelPage_->ShowRestored(step);
+  } else {
+    channelPage_->Refresh();
+    const bool visible = tabs_->currentWidget() == functionPage_;
+    if (!visible) tabs_->setCurrentWidget(functionPage_);
+    if (functionPage_->ShowRestored() == nullptr && !visible) tabs_->setCurrentWidget(channelPage_);
+  }
 }
 
 QString CCadrelView::TabCaption(const std::string& text) {
@@ -38,14 +58,18 @@ QString CCadrelView::TabCaption(const std::string& text) {
 void CCadrelView::OnInitialUpdate() {
   OnUpdate();
   if (channelPage_ == nullptr) {
-    channelPage_ = new gui::ChannelPage(doc_, lang_, messages_, tabs_);
+    channelPage_ = new gui::ChannelPage(editor_, lang_, messages_, tabs_);
     // A change of frequency range rewrites the whole image.
     channelPage_->updateAllViews = [this] { RefreshViews(); };
     channelPage_->Refresh();
     tabs_->AddPage(channelPage_, TabCaption(lang_.GetText(key::kChannel)));
+    grid::CGridCtrl* grid = channelPage_->Grid();
+    connect(grid, &grid::CGridCtrl::rowSelectionChanged, this, &CCadrelView::editStateChanged);
+    connect(grid, &grid::CGridCtrl::focusCellChanged, this, &CCadrelView::editStateChanged);
+    connect(channelPage_, &ChannelPage::channelsChanged, this, &CCadrelView::editStateChanged);
   }
   if (functionPage_ == nullptr) {
-    functionPage_ = new gui::FunctionPage(doc_, lang_, tabs_);
+    functionPage_ = new gui::FunctionPage(editor_, lang_, tabs_);
     functionPage_->Refresh();
     tabs_->AddPage(functionPage_, TabCaption(lang_.GetText(key::kFunction)));
     // The function page lists the channels in use as priority channels.

@@ -12,12 +12,14 @@ namespace tq940 {
 class CCadrelDoc;
 class Language;
 class MessageService;
+struct Step;
 }  // namespace tq940
 
 namespace tq940::gui {
 
 class CFormPage;
 class ChannelPage;
+class DocumentEditor;
 class FunctionPage;
 
 // Tab control whose tabs each carry a page; only the selected tab's page is
@@ -36,7 +38,10 @@ class CCadrelView : public QWidget {
   static constexpr int kFormNumber = 101;
   static constexpr int kTabCtrlId = 1016;
 
-  CCadrelView(CCadrelDoc& doc, const Language& lang, MessageService& messages, QWidget* parent);
+  // The pages change the document through `editor`; the view itself only
+  // reloads the band limits of `doc`.
+  CCadrelView(CCadrelDoc& doc, DocumentEditor& editor, const Language& lang, MessageService& messages,
+              QWidget* parent);
 
   // After start-up, New and Open: an update pass, and the pages created the
   // first time.
@@ -57,8 +62,18 @@ class CCadrelView : public QWidget {
   // "     " + text + "     ", the caption of a tab.
   static QString TabCaption(const std::string& text);
 
+ signals:
+  // What the Edit commands can act on may have changed: the page shown, the
+  // selected rows, the focus cell, the channels.
+  void editStateChanged();
+
  private:
+  // After an undo or redo: both pages reloaded, the page with what changed
+  // shown, and the changed rows or control in view with the focus.
+  void OnRestored(const Step& step);
+
   CCadrelDoc& doc_;
+  DocumentEditor& editor_;
   const Language& lang_;
   MessageService& messages_;
   CPageTabCtrl* tabs_;

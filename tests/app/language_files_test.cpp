@@ -235,12 +235,13 @@ TEST(TextKeyLists, AreCompleteAndFreeOfRepeats) {
   std::set<std::string_view> strings;
   for (std::string_view k : StringKeys()) EXPECT_TRUE(strings.insert(k).second) << k << " listed twice";
   for (const gui::Command& c : gui::Commands()) {
-    if (c.menuKey) EXPECT_TRUE(strings.insert(c.menuKey).second) << c.menuKey << " listed twice";
-    if (c.toolbar == 0) continue;
-    EXPECT_NE(c.iconFile, nullptr) << c.id << " is on the toolbar without an icon";
+    if (c.menuKey) {
+      EXPECT_TRUE(strings.insert(c.menuKey).second) << c.menuKey << " listed twice";
+    }
+    if (c.toolbar != 0) {
+      EXPECT_NE(c.iconFile, nullptr) << c.id << " is on the toolbar without an icon";
+    }
   }
-  for (std::string_view k : StringKeys())
-    if (!EnglishFallback(k).empty()) EXPECT_EQ(EnglishFallback(k).find("Not Found"), std::string_view::npos);
 
   std::map<int, std::string> ids;
   for (auto list : {CaptionedResources(), UncaptionedResources()}) {

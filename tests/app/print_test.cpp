@@ -87,8 +87,8 @@ class PrintTest : public QObject {
     // The two pages as the main view shows them, on the application's
     // document and language.
     host_ = std::make_unique<QWidget>();
-    channels_ = new gui::ChannelPage(Doc(), app_->app->Lang(), app_->messages, host_.get());
-    functions_ = new gui::FunctionPage(Doc(), app_->app->Lang(), host_.get());
+    channels_ = new gui::ChannelPage(app_->app->Editor(), app_->app->Lang(), app_->messages, host_.get());
+    functions_ = new gui::FunctionPage(app_->app->Editor(), app_->app->Lang(), host_.get());
     Refresh();
   }
   void cleanup() {

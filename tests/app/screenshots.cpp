@@ -22,6 +22,10 @@
 #include "editors/qt_message_service.h"
 #include "app/transfer_dialog.h"
 #include "app_support.h"
+#include "editors/channel_page.h"
+#include "grid/grid_ctrl.h"
+#include "rules/channel_rows.h"
+#include "rules/clipboard_text.h"
 #include "lang/text_keys.h"
 #include "sim_process.h"
 #include "view/cadrel_view.h"
@@ -93,8 +97,24 @@ class Screenshots : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(file));
     Shot(file, "menu-file");
     file->hide();
-    QMenu* program = frame->TopMenu(1);
-    program->popup(frame->mapToGlobal(QPoint(60, 0)));
+    // Channels to act on, a block of them selected: the Edit menu knows
+    // what it can do and the last step's name.
+    for (int n = 1; n <= 8; ++n)
+      app->Editor().Change(CellStepName(n, 1), [n](CCadrelDoc& d) {
+        CommitFrequency(d, n, 1, FormatAmount(14500000 + n * 25000));
+        d.SetName(n, "CH" + std::to_string(n));
+      });
+    gui::ChannelPage* channels = frame->View()->ChannelPage();
+    channels->Grid()->MoveFocusTo(3, 5);
+    channels->Grid()->SetSelectedRows({3, 4, 5, 6});
+    Shot(frame, "main-rows");
+    QMenu* edit = frame->TopMenu(1);
+    edit->popup(frame->mapToGlobal(QPoint(40, 0)));
+    QVERIFY(QTest::qWaitForWindowExposed(edit));
+    Shot(edit, "menu-edit");
+    edit->hide();
+    QMenu* program = frame->TopMenu(2);
+    program->popup(frame->mapToGlobal(QPoint(80, 0)));
     QVERIFY(QTest::qWaitForWindowExposed(program));
     Shot(program, "menu-program");
     program->hide();
@@ -130,6 +150,16 @@ class Screenshots : public QObject {
     ShootMessage(messages, {std::string(key::kWarnModified), "/home/user/radio.pgm", "IDS_PROMPT",
                             MsgIcon::Warning, MsgButtons::YesNoCancel},
                  "message-save");
+    // The report after a paste from a spreadsheet with cells the radio
+    // cannot take.
+    const std::vector<PasteProblem> problems = {{5, 2, "88.4", std::string(key::kPasteNotTone)},
+                                                {6, 5, "5W", std::string(key::kPasteNotValue)},
+                                                {7, 1, "abc", std::string(key::kPasteNotFreq)}};
+    const std::string report = PasteProblemsText(problems, app->Lang());
+    const std::string heading = app->Lang().GetText(key::kPasteSkipped);
+    ShootMessage(messages, {std::string(key::kPasteSkipped), report.substr(heading.size()), "IDS_PROMPT",
+                            MsgIcon::Warning, MsgButtons::Ok},
+                 "message-paste");
   }
 
  private:

@@ -9,9 +9,12 @@
 #include <QTimer>
 
 #include "app/main_frame.h"
+#include "app/commands.h"
 #include "app/transfer_dialog.h"
 #include "app_support.h"
 #include "lang/text_keys.h"
+
+namespace cmd = tq940::gui::cmd;
 #include "sim_process.h"
 
 using namespace tq940;
@@ -97,9 +100,20 @@ class TransferTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), kTimeout);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QVERIFY(Doc().image() == RadioMemory());
-    QVERIFY(!Doc().IsModified());
     QCOMPARE(Doc().LowerLimit(), 40000000);  // band limits of the range read
     QVERIFY(app_->messages.shown.empty());
+    // The read is one step: the document differs from its file until saved,
+    // and Undo gives back exactly what it held before the read.
+    QVERIFY(Doc().IsModified());
+    const Step* next = app_->app->Editor().Steps().NextUndo();
+    QVERIFY(next);
+    QCOMPARE(next->name.key, std::string(key::kStepRead));
+    app_->app->RunCommand(cmd::kEditUndo);
+    QVERIFY(Doc().image() == beforeRefreshed_);
+    QVERIFY(!Doc().IsModified());
+    QCOMPARE(Doc().LowerLimit(), 13600000);
+    app_->app->RunCommand(cmd::kEditRedo);
+    QVERIFY(Doc().image() == RadioMemory());
   }
 
   void writeShowsProgressTo100() {

@@ -12,6 +12,7 @@
 #include "grid/cell_editors.h"
 #include "grid/grid_ctrl.h"
 #include "codeplug/document.h"
+#include "editors/document_editor.h"
 #include "lang/app_settings.h"
 #include "lang/language.h"
 #include "qt_support.h"
@@ -29,6 +30,7 @@ class ChannelPageTest : public QObject {
   std::unique_ptr<Language> lang;
   test::FakeMessages messages;
   std::unique_ptr<CCadrelDoc> doc;
+  std::unique_ptr<gui::DocumentEditor> editor;
   std::unique_ptr<ChannelPage> page;
 
   grid::CGridCtrl* Grid() const { return page->Grid(); }
@@ -59,9 +61,10 @@ class ChannelPageTest : public QObject {
     messages.shown.clear();
     messages.answers.clear();
     doc = std::make_unique<CCadrelDoc>(*settings, messages);
+    editor = std::make_unique<gui::DocumentEditor>(*doc);
     settings->silentNew = true;
     QVERIFY(doc->OnNewDocument());
-    page = std::make_unique<ChannelPage>(*doc, *lang, messages, nullptr);
+    page = std::make_unique<ChannelPage>(*editor, *lang, messages, nullptr);
     page->Refresh();
     page->resize(1000, 600);
     page->show();

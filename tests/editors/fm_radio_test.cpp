@@ -10,6 +10,7 @@
 #include "grid/cell_editors.h"
 #include "grid/grid_ctrl.h"
 #include "codeplug/document.h"
+#include "editors/document_editor.h"
 #include "lang/app_settings.h"
 #include "lang/language.h"
 #include "qt_support.h"
@@ -27,13 +28,14 @@ class FmRadioTest : public QObject {
   std::unique_ptr<Language> lang;
   test::FakeMessages messages;
   std::unique_ptr<CCadrelDoc> doc;
+  std::unique_ptr<gui::DocumentEditor> editor;
   std::unique_ptr<FmRadioDialog> dialog;
 
   std::uint8_t Byte(int offset) const { return doc->image()[static_cast<std::size_t>(offset)]; }
   QString Cell(int r) const { return dialog->PresetGrid()->CellText(r, 1); }
 
   void Open() {
-    dialog = std::make_unique<FmRadioDialog>(*doc, *lang, nullptr);
+    dialog = std::make_unique<FmRadioDialog>(*editor, *lang, nullptr);
     dialog->show();
     QApplication::setActiveWindow(dialog.get());
     QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
@@ -59,6 +61,7 @@ class FmRadioTest : public QObject {
     settings->SetLanguagePath(*folder / "english.lang");
     lang = std::make_unique<Language>(*settings);
     doc = std::make_unique<CCadrelDoc>(*settings, messages);
+    editor = std::make_unique<gui::DocumentEditor>(*doc);
     settings->silentNew = true;
     QVERIFY(doc->OnNewDocument());
   }
@@ -116,14 +119,17 @@ class FmRadioTest : public QObject {
     QVERIFY(doc->IsModified());
   }
 
-  void leavingTheListUnchangedStillMarksModified() {
+  // The modified flag tells whether anything differs from the saved state:
+  // leaving the list unchanged changes nothing and is no step to undo.
+  void leavingTheListUnchangedChangesNothing() {
     Open();
     OpenCell(3);
     QTest::keyClick(dialog->CellList(), Qt::Key_Escape);
     QTRY_VERIFY(!dialog->CellList()->isVisible());
     QVERIFY2(dialog->isVisible(), "Esc ends the edit, not the dialog");
     QCOMPARE(doc->GetFmPreset(3), kFmEmpty);
-    QVERIFY(doc->IsModified());
+    QVERIFY(!doc->IsModified());
+    QVERIFY(!editor->Steps().CanUndo());
   }
 
   void cancelKeepsTheChanges() {

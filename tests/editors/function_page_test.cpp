@@ -21,6 +21,7 @@
 #include "codeplug/tones.h"
 #include "editors/function_page.h"
 #include "codeplug/document.h"
+#include "editors/document_editor.h"
 #include "lang/app_settings.h"
 #include "lang/language.h"
 #include "qt_support.h"
@@ -44,7 +45,7 @@ struct PageFixture {
     settings.silentNew = true;
     doc.OnNewDocument();
     doc.SetRangeIndex(1);
-    page = new FunctionPage(doc, lang, &window);
+    page = new FunctionPage(editor, lang, &window);
     window.setCentralWidget(page);
     window.resize(kTabArea);
     page->Refresh();
@@ -70,6 +71,7 @@ struct PageFixture {
   AppSettings settings{folder.path()};
   FakeMessages messages;
   CCadrelDoc doc{settings, messages};
+  gui::DocumentEditor editor{doc};
   Language lang{settings};
   QMainWindow window;  // destroyed first: the page refers to the document
   FunctionPage* page = nullptr;

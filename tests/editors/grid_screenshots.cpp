@@ -14,6 +14,7 @@
 #include "grid/cell_editors.h"
 #include "grid/grid_ctrl.h"
 #include "codeplug/document.h"
+#include "editors/document_editor.h"
 #include "lang/app_settings.h"
 #include "lang/language.h"
 #include "qt_support.h"
@@ -92,7 +93,8 @@ class GridScreenshots : public QObject {
     settings.silentNew = true;
     QVERIFY(doc.OnNewDocument());
     FillChannels(doc);
-    gui::ChannelPage page(doc, lang, messages, nullptr);
+    gui::DocumentEditor edits(doc);
+    gui::ChannelPage page(edits, lang, messages, nullptr);
     page.Refresh();
     page.resize(1000, 620);
     page.show();
@@ -128,7 +130,8 @@ class GridScreenshots : public QObject {
     settings.silentNew = true;
     QVERIFY(doc.OnNewDocument());
     for (int n = 1; n <= 8; ++n) doc.SetFmPreset(n, 115 + 23 * n);
-    gui::FmRadioDialog dialog(doc, lang, nullptr);
+    gui::DocumentEditor editor(doc);
+    gui::FmRadioDialog dialog(editor, lang, nullptr);
     dialog.show();
     QApplication::setActiveWindow(&dialog);
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
