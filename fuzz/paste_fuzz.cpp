@@ -30,8 +30,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   doc.OnNewDocument();
 
   if (const auto slots = tq940::ParseChannelRowsBytes(bytes)) {
-    const tq940::PasteResult exact = tq940::PasteRowsExact(doc, 1, *slots);
+    // Exact bytes can hold what no text shows (a hex digit in a frequency):
+    // they go into a document of their own.
+    tq940::CCadrelDoc exactDoc(settings, messages);
+    const tq940::PasteResult exact = tq940::PasteRowsExact(exactDoc, 1, *slots);
     if (exact.status && exact.channels.size() != slots->size()) std::abort();
+    for (std::size_t i = 0; i < exact.channels.size(); ++i)
+      if (exactDoc.GetChannelSlot(exact.channels[i]) != (*slots)[i]) std::abort();
   }
 
   const int first = size == 0 ? 1 : 1 + data[0] % tq940::kChannelCount;
