@@ -291,6 +291,30 @@ TEST_F(HistoryTest, StepsKeepOnlyTheBytesThatChanged) {
   EXPECT_EQ(step->ChangedOffsets(), std::vector<int>{layout::kSquelchLevel.offset});
 }
 
+// A save recomputes the derived fields outside the history; undo and redo
+// write back only what each step changed, so those bytes stay as saved.
+TEST_F(HistoryTest, UndoLeavesTheBytesAStepDidNotChange) {
+  FillMixedChannels();
+  const Step* step = history_.Apply(doc_, {"IDS_STEP_SETTING", {"#1025"}}, [](CCadrelDoc& d) {
+    d.SetSquelchLevel(7);
+    d.SetPriorityChannel(9);
+  });
+  ASSERT_NE(step, nullptr);
+  ASSERT_EQ(step->runs.size(), 1u);  // one run over the first used channel's byte in between
+  doc_.RefreshDerivedFields();
+  history_.MarkClean();
+  const std::uint8_t firstUsed = doc_.image()[layout::kFirstUsedChannel];
+  ASSERT_EQ(firstUsed, 1);
+  history_.Undo(doc_);
+  EXPECT_EQ(doc_.GetSquelchLevel(), 4);
+  EXPECT_EQ(doc_.GetPriorityChannel(), 3);
+  EXPECT_EQ(doc_.image()[layout::kFirstUsedChannel], firstUsed);
+  history_.Redo(doc_);
+  EXPECT_EQ(doc_.GetPriorityChannel(), 9);
+  EXPECT_EQ(doc_.image()[layout::kFirstUsedChannel], firstUsed);
+  EXPECT_FALSE(doc_.IsModified());
+}
+
 // A change that leaves the bytes alone is no step: nothing recorded, the
 // modified flag kept, and what could be redone is still there.
 TEST_F(HistoryTest, NoChangeIsNoStep) {
