@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "bench_support.h"
 #include "codeplug/document.h"
 #include "rules/channel_rules.h"
 #include "rules/function_rules.h"
@@ -13,29 +14,9 @@
 namespace tq940 {
 namespace {
 
-struct Quiet : MessageService {
-  MsgResult Show(const Message&) override { return MsgResult::Ok; }
-};
-
-// The shipped files, as the application folder holds them.
-AppSettings ShippedSettings() {
-  AppSettings settings(TQ940_RESOURCES_DIR);
-  settings.SetLanguagePath(std::string(TQ940_RESOURCES_DIR) + "/english.lang");
-  return settings;
-}
-
-// A document with every channel in use, tones, names and options set.
-void FillChannels(CCadrelDoc& doc) {
-  for (int n = 1; n <= kChannelCount; ++n) {
-    doc.SetFrequencyText(n, FreqKind::Receive, FormatAmount(14400000 + n * 1250));
-    doc.SetFrequencyText(n, FreqKind::Offset, "000.60000");
-    doc.SetShiftDirection(n, n % 3);
-    doc.SetRxTone(n, n * 2 % 259);
-    doc.SetTxTone(n, n * 7 % 259);
-    doc.SetName(n, "CH" + std::to_string(n));
-    doc.SetReverse(n, n & 1);
-  }
-}
+using bench::FillChannels;
+using bench::Quiet;
+using bench::ShippedSettings;
 
 // What one refresh of both pages looks up: the channel page's titles, range
 // names and the value texts of its 128 rows, and the function page's

@@ -18,7 +18,8 @@
 namespace tq940 {
 
 // Empties the channels as emptying their receive cell does: frequencies
-// and offset empty, options reset (ResetChannelOptions), name empty.
+// and offset empty, options reset (ResetChannelOptions; byte 13 keeps its
+// bits), name empty.
 void DeleteChannels(CCadrelDoc& doc, const std::vector<int>& channels);
 
 // Shifts channels at..127 down by one and leaves an empty channel (a fresh
@@ -51,10 +52,9 @@ bool IsListColumn(int column);
 std::vector<int> ApplyToChannels(CCadrelDoc& doc, const std::vector<int>& channels, int column, int index);
 
 // Where each row's channel went: after[n] is the new number of the channel
-// that was at n (1..128), or 0 when it was deleted. Used to make the
-// priority channel follow; exposed for the tests.
-// The map has 129 entries (entry 0 unused). A priority channel outside
-// 1..128 (0: none) stays as it is.
+// that was at n (1..128; entry 0 unused), or 0 when it left the list. The
+// priority channel follows its channel; one outside 1..128 (0: none) or
+// mapped to 0 stays as it is. Used by the operations above.
 using RowMap = std::vector<int>;
 void FollowPriorityChannel(CCadrelDoc& doc, const RowMap& after);
 

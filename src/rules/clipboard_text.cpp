@@ -242,6 +242,10 @@ PasteResult PasteRowsText(CCadrelDoc& doc, int first, std::string_view text,
   const CellValues values(languages);
   for (std::size_t i = 0; i < result.channels.size(); ++i)
     PasteRow(doc, result.channels[i], rows[i], values, result.problems);
+  // In the order of the grid, not of the commits.
+  std::stable_sort(result.problems.begin(), result.problems.end(), [](const PasteProblem& a, const PasteProblem& b) {
+    return a.channel != b.channel ? a.channel < b.channel : a.column < b.column;
+  });
   return result;
 }
 

@@ -2,9 +2,9 @@
 // tabs (what a spreadsheet takes and gives back), and as the exact bytes
 // of each channel's record and name (between two windows of this program).
 //
-//   text   one line per channel, columns 1..14 of the grid (receive
-//          frequency .. name) separated by tabs, no header line; an empty
-//          channel is a line of empty cells
+//   text   one line per channel, ending in LF: columns 1..14 of the grid
+//          (receive frequency .. name) separated by tabs, no header line;
+//          an empty channel is a line of empty cells
 //   exact  "TQ940CH1", a count byte, then 21 bytes a channel (the record,
 //          then the name)
 //
@@ -66,13 +66,14 @@ struct PasteResult {
   // "IDS_ERROR_PASTEFULL" (with the last channel the rows would need as
   // detail) when they would go past channel 128; nothing is pasted then.
   Status status;
-  std::vector<int> channels;  // the channels written
+  std::vector<int> channels;  // the channels the rows went to, in order
   std::vector<PasteProblem> problems;
 };
 
 // Rows of text from `first` down. `languages` are the texts of every
 // language file (the off, on, low, high ... entries), so that a list
-// copied in one language pastes in another.
+// copied in one language pastes in another. The problems come in the
+// order of the grid (channel, then column); an empty text pastes nothing.
 PasteResult PasteRowsText(CCadrelDoc& doc, int first, std::string_view text,
                           const std::vector<ChannelTexts>& languages);
 // Exact slots from `first` down.

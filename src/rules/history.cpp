@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 
 namespace tq940 {
 
@@ -39,15 +38,17 @@ void AddRuns(const std::array<std::uint8_t, N>& before, const std::array<std::ui
 }
 
 // Writes the before or after bytes of every run into a copy of the
-// document's bytes and replaces them as a whole.
+// document's bytes and replaces them as a whole. Only the bytes the step
+// changed are written: the unchanged ones inside a run keep whatever they
+// hold now (the derived fields a save recomputed, say).
 void Restore(CCadrelDoc& doc, const Step& step, bool after) {
   Image image = doc.image();
   CCadrelDoc::Header header = doc.header();
   bool headerChanged = false;
   for (const ByteRun& run : step.runs) {
-    const std::vector<std::uint8_t>& bytes = after ? run.after : run.before;
-    std::uint8_t* target = run.header ? header.data() : image.data();
-    std::memcpy(target + run.offset, bytes.data(), bytes.size());
+    std::uint8_t* target = (run.header ? header.data() : image.data()) + run.offset;
+    for (std::size_t i = 0; i < run.before.size(); ++i)
+      if (run.before[i] != run.after[i]) target[i] = after ? run.after[i] : run.before[i];
     headerChanged = headerChanged || run.header;
   }
   doc.ReplaceImage(image);

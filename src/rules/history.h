@@ -10,7 +10,8 @@
 // The document's modified flag is kept equal to "not at the clean point":
 // undoing back to the saved state clears it, redoing past it sets it again.
 // A step keeps only the runs of bytes that differ (with their old and new
-// values), so a cell edit costs a few dozen bytes, not two 4 KB copies.
+// values), so a cell edit costs a few hundred bytes with its bookkeeping,
+// not two 4 KB copies.
 #pragma once
 
 #include <cstddef>
