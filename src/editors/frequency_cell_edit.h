@@ -10,7 +10,6 @@ namespace tq940::gui {
 class FrequencyCellEdit : public grid::CCellEdit {
   Q_OBJECT
  public:
-  static constexpr int kMaxLength = 9;
   explicit FrequencyCellEdit(QWidget* owner);
 };
 
