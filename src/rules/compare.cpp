@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdio>
+#include <iterator>
+#include <utility>
 
 #include "codeplug/names.h"
 #include "lang/text_keys.h"

@@ -49,9 +49,8 @@ struct SettingLine {
   std::string label;
   std::string value;
   // The image bits the value is read from (fields of the frequency-mode
-  // record at their image offsets, whole bytes with width 8). The receive
-  // frequency also covers the offset and shift direction that keep the
-  // transmit frequency where it is when the receive frequency changes.
+  // record at their image offsets); the record's frequencies as ColumnBits
+  // gives them for the grid's columns 1 and 3.
   std::vector<Field> bits;
   bool frequencyMode = false;  // a field of the frequency-mode record
 };
