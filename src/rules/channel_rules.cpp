@@ -52,6 +52,33 @@ int TwoValueBit(const CCadrelDoc& doc, int n, int column) {
 
 }  // namespace
 
+ChannelRow ChannelRowOf(const CCadrelDoc& doc, int n, const ChannelTexts& texts) {
+  ChannelRow row;
+  row.texts[0] = std::to_string(n);
+  row.editable[1] = true;
+  if (doc.IsChannelEmpty(n)) return row;
+  for (int c = 2; c < kChannelColumns; ++c) row.editable[static_cast<std::size_t>(c)] = true;
+  row.editable[4] = !doc.IsReceiveOnly(n);
+  row.texts[1] = doc.GetFrequencyText(n, FreqKind::Receive);
+  row.texts[2] = ToneName(doc.GetRxTone(n), texts.off);
+  row.texts[3] = doc.GetTxFrequencyText(n);
+  if (row.editable[4]) row.texts[4] = ToneName(doc.GetTxTone(n), texts.off);
+  for (int c = 5; c <= 13; ++c)
+    row.texts[static_cast<std::size_t>(c)] = TwoValueTexts(texts, c)[static_cast<std::size_t>(TwoValueBit(doc, n, c))];
+  row.texts[14] = doc.GetName(n);
+  return row;
+}
+
+std::vector<std::string> FrequencyRangeNames(const AppSettings& settings) {
+  std::vector<std::string> names;
+  for (int i = 0; i <= 9; ++i) {
+    std::string name = ini::ReadString(settings.SettingsPath(), "ModelInfo", "Freq" + std::to_string(i), "", 30);
+    if (name.empty()) break;
+    names.push_back(std::move(name));
+  }
+  return names;
+}
+
 std::vector<Field> WholeBytes(int offset, int count) {
   std::vector<Field> fields;
   for (int i = 0; i < count; ++i) fields.push_back(Bits(static_cast<std::uint16_t>(offset + i), 0, 8));
@@ -82,33 +109,6 @@ std::vector<Field> ColumnBits(int column) {
     case 13: return {rec::kReverse};
     default: return {};
   }
-}
-
-ChannelRow ChannelRowOf(const CCadrelDoc& doc, int n, const ChannelTexts& texts) {
-  ChannelRow row;
-  row.texts[0] = std::to_string(n);
-  row.editable[1] = true;
-  if (doc.IsChannelEmpty(n)) return row;
-  for (int c = 2; c < kChannelColumns; ++c) row.editable[static_cast<std::size_t>(c)] = true;
-  row.editable[4] = !doc.IsReceiveOnly(n);
-  row.texts[1] = doc.GetFrequencyText(n, FreqKind::Receive);
-  row.texts[2] = ToneName(doc.GetRxTone(n), texts.off);
-  row.texts[3] = doc.GetTxFrequencyText(n);
-  if (row.editable[4]) row.texts[4] = ToneName(doc.GetTxTone(n), texts.off);
-  for (int c = 5; c <= 13; ++c)
-    row.texts[static_cast<std::size_t>(c)] = TwoValueTexts(texts, c)[static_cast<std::size_t>(TwoValueBit(doc, n, c))];
-  row.texts[14] = doc.GetName(n);
-  return row;
-}
-
-std::vector<std::string> FrequencyRangeNames(const AppSettings& settings) {
-  std::vector<std::string> names;
-  for (int i = 0; i <= 9; ++i) {
-    std::string name = ini::ReadString(settings.SettingsPath(), "ModelInfo", "Freq" + std::to_string(i), "", 30);
-    if (name.empty()) break;
-    names.push_back(std::move(name));
-  }
-  return names;
 }
 
 namespace {

@@ -32,15 +32,6 @@ std::array<std::string, kChannelColumns> ChannelColumnTitles(const Language& lan
 // The two texts a two-value column (5..13) offers, for bit values 0 and 1.
 std::array<std::string, 2> TwoValueTexts(const ChannelTexts& texts, int column);
 
-// The bits of a channel record that grid column 1..13 shows, at their
-// offsets within the record (the frequency-mode record uses the same). The
-// receive frequency also covers the offset and shift direction that keep
-// the transmit frequency where it is when the receive frequency changes.
-// Column 14, the name, lies outside the record: none.
-std::vector<Field> ColumnBits(int column);
-// Bytes offset .. offset + count - 1 as whole-byte fields.
-std::vector<Field> WholeBytes(int offset, int count);
-
 // Row n (1..128): texts and editable states. An empty channel shows empty
 // cells and only its receive frequency can be edited; the transmit tone of
 // a receive-only channel is empty and read-only.
@@ -49,6 +40,15 @@ ChannelRow ChannelRowOf(const CCadrelDoc& doc, int n, const ChannelTexts& texts)
 // The names of the frequency ranges, [ModelInfo] "Freq0".."Freq9", up to
 // the first missing or empty one.
 std::vector<std::string> FrequencyRangeNames(const AppSettings& settings);
+
+// The bits of a channel record that grid column 1..13 shows, at their
+// offsets within the record (the frequency-mode record uses the same). The
+// receive frequency also covers the offset and shift direction that keep
+// the transmit frequency where it is when the receive frequency changes.
+// Column 14, the name, lies outside the record: none.
+std::vector<Field> ColumnBits(int column);
+// Bytes offset .. offset + count - 1 as whole-byte fields.
+std::vector<Field> WholeBytes(int offset, int count);
 
 // --- what a finished cell edit stores --------------------------------------
 // Each commit writes into the image at once and marks the document modified
