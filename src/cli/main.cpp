@@ -2,6 +2,7 @@
 //
 //   tq940-cli [--dir DIR] [--trace] new OUT.pgm [--range N]
 //   tq940-cli [--dir DIR] show FILE.pgm
+//   tq940-cli [--dir DIR] diff A.pgm B.pgm
 //   tq940-cli [--dir DIR] [--trace] read OUT.pgm
 //   tq940-cli [--dir DIR] [--trace] write FILE.pgm [--backup OLD.pgm]
 //
@@ -19,6 +20,7 @@
 
 #include "codeplug/document.h"
 #include "rules/channel_rules.h"
+#include "rules/compare.h"
 #include "rules/function_rules.h"
 #include "lang/app_settings.h"
 #include "lang/language.h"
@@ -33,6 +35,7 @@ namespace {
 
 enum Exit {
   kExitOk = 0,
+  kExitDifferent = 1,
   kExitNoConnection = 2,
   kExitIncompleteId = 3,
   kExitTransferFailed = 4,
@@ -43,6 +46,7 @@ enum Exit {
 constexpr char kUsage[] =
     "usage: tq940-cli [--dir DIR] [--trace] new OUT.pgm [--range N]\n"
     "       tq940-cli [--dir DIR] show FILE.pgm\n"
+    "       tq940-cli [--dir DIR] diff A.pgm B.pgm\n"
     "       tq940-cli [--dir DIR] [--trace] read OUT.pgm\n"
     "       tq940-cli [--dir DIR] [--trace] write FILE.pgm [--backup OLD.pgm]\n";
 
@@ -73,6 +77,7 @@ struct Options {
   bool trace = false;
   std::string command;
   std::string file;
+  std::string other;  // diff: the second file
   std::string backup;
   int range = 0;
 };
@@ -101,11 +106,14 @@ bool ParseArgs(int argc, char** argv, Options& o) {
       o.command = a;
     } else if (o.file.empty()) {
       o.file = a;
+    } else if (o.command == "diff" && o.other.empty()) {
+      o.other = a;
     } else {
       return false;
     }
   }
   bool known = o.command == "new" || o.command == "show" || o.command == "read" || o.command == "write";
+  if (o.command == "diff") return !o.other.empty();
   return known && !o.file.empty();
 }
 
@@ -223,6 +231,16 @@ int CmdShow(CCadrelDoc& doc, const Language& lang, const Options& o) {
   return kExitOk;
 }
 
+// Exit 0 when the files hold the same data, 1 when they differ (as diff).
+int CmdDiff(CCadrelDoc& first, AppSettings& settings, const Language& lang, const Options& o,
+            MessageService& messages) {
+  CCadrelDoc second(settings, messages);
+  if (!first.OpenDocumentFile(o.file).ok || !second.OpenDocumentFile(o.other).ok) return kExitFile;
+  const std::vector<Difference> differences = CompareDocuments(first, second, lang);
+  std::fputs(DifferencesText(differences, lang).c_str(), stdout);
+  return differences.empty() ? kExitOk : kExitDifferent;
+}
+
 int CmdRead(CCadrelDoc& doc, SerialPort& port, const AppSettings& settings, const Language& lang,
             const std::string& target) {
   Image buffer = doc.image();  // a new document's image: what skipped blocks keep
@@ -276,6 +294,7 @@ int Main(int argc, char** argv) {
 
   if (o.command == "new") return CmdNew(doc, settings, o);
   if (o.command == "show") return CmdShow(doc, lang, o);
+  if (o.command == "diff") return CmdDiff(doc, settings, lang, o, messages);
   if (o.command == "read") return CmdRead(doc, port, settings, lang, o.file);
   return CmdWrite(doc, port, settings, lang, o, messages);
 }

@@ -56,4 +56,6 @@ std::string FormatFm(int value) {
   return buf;
 }
 
+std::string FmPresetText(int value) { return value >= kFmEmpty ? kFmOffText : FormatFm(value); }
+
 }  // namespace tq940

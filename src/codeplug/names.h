@@ -24,5 +24,9 @@ bool IsNameChar(char c);
 inline constexpr int kFmEmpty = 321;
 // "87M5" for 115, "" for empty.
 std::string FormatFm(int value);
+// What the FM radio list shows for a value: "87M5", or the fixed text "OFF"
+// (not from the language file) for an empty one.
+inline constexpr char kFmOffText[] = "OFF";
+std::string FmPresetText(int value);
 
 }  // namespace tq940

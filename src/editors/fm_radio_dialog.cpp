@@ -29,12 +29,7 @@ constexpr int kColumnWidths[2] = {40, 100};
 constexpr int kHeaderHeight = 28;
 constexpr int kRowHeight = 21;
 constexpr int kVisibleRows = 10;
-// Shown for an empty preset; a fixed text, not from the language file.
-constexpr char kOffText[] = "OFF";
-
-QString FmText(int value) {
-  return value >= kFmEmpty ? QString::fromLatin1(kOffText) : QString::fromStdString(FormatFm(value));
-}
+QString FmText(int value) { return QString::fromStdString(FmPresetText(value)); }
 
 }  // namespace
 
@@ -42,7 +37,7 @@ QStringList FmRadioDialog::FrequencyTexts(bool withOff) {
   QStringList list;
   list.reserve(kFmEmpty + 1);
   for (int v = 0; v < kFmEmpty; ++v) list << QString::fromStdString(FormatFm(v));
-  if (withOff) list << QString::fromLatin1(kOffText);
+  if (withOff) list << QString::fromLatin1(kFmOffText);
   return list;
 }
 

@@ -15,6 +15,9 @@ namespace {
 
 // The texts.
 constexpr std::string_view kTextKeys[] = {
+    key::kCompareNoDiff,  key::kCompareChannel,  key::kCompareAdded,     key::kCompareRemoved,
+    key::kCompareEmpty,   key::kCompareFmPreset, key::kCompareFmCurrent, key::kCompareCalibration,
+    key::kCompareOtherBytes,
     key::kWindowName,     key::kChannel,         key::kFunction,         key::kOff,
     key::kOn,             key::kLow,             key::kHigh,             key::kNarrow,
     key::kWide,           key::kTx,              key::kTxStop,           key::kYes,
@@ -46,6 +49,15 @@ struct Fallback {
 };
 
 constexpr Fallback kFallbacks[] = {
+    {key::kCompareNoDiff, "No differences."},
+    {key::kCompareChannel, "Channel %1"},
+    {key::kCompareAdded, "added (%1)"},
+    {key::kCompareRemoved, "removed (%1)"},
+    {key::kCompareEmpty, "(empty)"},
+    {key::kCompareFmPreset, "FM preset %1"},
+    {key::kCompareFmCurrent, "FM radio frequency"},
+    {key::kCompareCalibration, "Power calibration"},
+    {key::kCompareOtherBytes, "Other bytes: %1 differ (first at %2)"},
     {key::kWarnShortFile,
      "The file is incomplete: it ends before the radio's whole memory, and the missing part is empty. Check "
      "every setting before writing it to a radio.\n"},

@@ -37,6 +37,18 @@ inline constexpr std::string_view kTxStop = "IDS_TXSTOP";
 // Printed check boxes.
 inline constexpr std::string_view kYes = "IDS_YES";
 inline constexpr std::string_view kNo = "IDS_NO";
+// The comparison of two documents: "%1" is a channel or preset number; an
+// added or removed channel's receive frequency and name; the number of other
+// bytes that differ and the offset of the first.
+inline constexpr std::string_view kCompareNoDiff = "IDS_COMPARE_NODIFF";
+inline constexpr std::string_view kCompareChannel = "IDS_COMPARE_CHANNEL";
+inline constexpr std::string_view kCompareAdded = "IDS_COMPARE_ADDED";
+inline constexpr std::string_view kCompareRemoved = "IDS_COMPARE_REMOVED";
+inline constexpr std::string_view kCompareEmpty = "IDS_COMPARE_EMPTY";
+inline constexpr std::string_view kCompareFmPreset = "IDS_COMPARE_FMPRESET";
+inline constexpr std::string_view kCompareFmCurrent = "IDS_COMPARE_FMCURRENT";
+inline constexpr std::string_view kCompareCalibration = "IDS_COMPARE_CALIBRATION";
+inline constexpr std::string_view kCompareOtherBytes = "IDS_COMPARE_OTHERBYTES";
 // Questions of the channel page and the document.
 inline constexpr std::string_view kConfirm = "IDS_CONFIRM";            // caption
 inline constexpr std::string_view kConfirmFreq = "IDS_CONFIRM_FREQ";   // change of range

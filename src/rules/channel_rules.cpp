@@ -75,6 +75,38 @@ std::vector<std::string> FrequencyRangeNames(const AppSettings& settings) {
   return names;
 }
 
+std::vector<Field> WholeBytes(int offset, int count) {
+  std::vector<Field> fields;
+  for (int i = 0; i < count; ++i) fields.push_back(Bits(static_cast<std::uint16_t>(offset + i), 0, 8));
+  return fields;
+}
+
+std::vector<Field> ColumnBits(int column) {
+  namespace rec = layout::record;
+  std::vector<Field> transmit = WholeBytes(rec::kTxOffset, 4);
+  transmit.push_back(rec::kShiftDirection);
+  switch (column) {
+    case 1: {
+      std::vector<Field> receive = WholeBytes(rec::kRxFrequency, 4);
+      receive.insert(receive.end(), transmit.begin(), transmit.end());
+      return receive;
+    }
+    case 2: return {Bits(rec::kRxTone, 0, 8), rec::kRxToneInverted};
+    case 3: return transmit;
+    case 4: return {Bits(rec::kTxTone, 0, 8), rec::kTxToneInverted};
+    case 5: return {rec::kHighPower};
+    case 6: return {rec::kBusyLockout};
+    case 7: return {rec::kWideBand};
+    case 8: return {rec::kTxStop};
+    case 9: return {rec::kScrambler};
+    case 10: return {rec::kCompander};
+    case 11: return {rec::kDtmfSignalling};
+    case 12: return {rec::kAni};
+    case 13: return {rec::kReverse};
+    default: return {};
+  }
+}
+
 namespace {
 
 std::string ClampToBand(const CCadrelDoc& doc, std::string_view text) {

@@ -44,6 +44,15 @@ ChannelRow ChannelRowOf(const CCadrelDoc& doc, int n, const ChannelTexts& texts)
 // the first missing or empty one.
 std::vector<std::string> FrequencyRangeNames(const AppSettings& settings);
 
+// The bits of a channel record that grid column 1..13 shows, at their
+// offsets within the record (the frequency-mode record uses the same). The
+// receive frequency also covers the offset and shift direction that keep
+// the transmit frequency where it is when the receive frequency changes.
+// Column 14, the name, lies outside the record: none.
+std::vector<Field> ColumnBits(int column);
+// Bytes offset .. offset + count - 1 as whole-byte fields.
+std::vector<Field> WholeBytes(int offset, int count);
+
 // --- what a finished cell edit stores --------------------------------------
 // Each commit writes into the image at once and marks the document modified
 // when it changed something. A caller shows the result with ChannelRowOf.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "codeplug/tones.h"
+#include "rules/channel_rules.h"
 #include "rules/codes.h"
 #include "lang/text_keys.h"
 
@@ -99,8 +100,9 @@ std::string Entry(const std::vector<std::string>& entries, int index) {
 
 }  // namespace
 
-std::vector<SettingLine> FunctionSettingLines(const CCadrelDoc& doc, const Language& lang) {
+std::vector<SettingLine> FunctionSettingLines(const CCadrelDoc& doc, const Language& lang, SettingTexts texts) {
   namespace fp = rid::function_page;
+  const bool stored = texts == SettingTexts::Stored;
   const std::string off = lang.GetText("IDS_OFF"), on = lang.GetText("IDS_ON");
   const std::string yes = lang.GetText("IDS_YES"), no = lang.GetText("IDS_NO");
   auto label = [&](int id) { return lang.ResourceText(id); };
@@ -109,51 +111,72 @@ std::vector<SettingLine> FunctionSettingLines(const CCadrelDoc& doc, const Langu
   auto check = [&](int v) { return v ? yes : no; };
   auto section = [&](std::string_view name, int index) { return Entry(lang.FillFromSection(name), index); };
 
-  std::vector<SettingLine> lines = {
-      {label(fp::kRxFrequencyLabel), doc.GetFrequencyText(0, FreqKind::Receive)},
-      {label(fp::kTxFrequencyLabel), Record0TransmitText(doc)},
-      {label(fp::kRxToneLabel), ToneName(doc.GetRxTone(0), off)},
-      {label(fp::kTxToneLabel), ToneName(doc.GetTxTone(0), off)},
-      {label(fp::kPowerLabel), doc.GetHighPower(0) ? lang.GetText("IDS_HIGH") : lang.GetText("IDS_LOW")},
-      {label(fp::kBusyLockoutLabel), onOff(doc.GetBusyLockout(0))},
-      {label(fp::kBandwidthLabel), doc.GetWideBand(0) ? lang.GetText("IDS_WIDE") : lang.GetText("IDS_NARROW")},
-      {label(fp::kTxStopLabel), doc.GetTxStop(0) ? lang.GetText("IDS_TXSTOP") : lang.GetText("IDS_TX")},
-      {label(fp::kStepLabel), section("Step", doc.GetStep(0))},
-      {label(fp::kCompanderLabel), onOff(doc.GetCompander(0))},
-      {label(fp::kScramblerLabel), onOff(doc.GetScrambler(0))},
-      {label(fp::kDtmfSignallingLabel), onOff(doc.GetDtmfSignalling(0))},
-      {label(fp::kAniLabel), onOff(doc.GetAni(0))},
-      {label(fp::kReverseLabel), onOff(doc.GetReverse(0))},
-      {label(fp::kPriorityScan), check(doc.GetPriorityScan())},
-      {label(fp::kScanTypeLabel), section("ScanType", doc.GetScanType())},
-      {label(fp::kPriorityChannelLabel), [&] {
-         PriorityChannels p = PriorityChannelList(doc);
-         return Entry(p.entries, p.selected);
-       }()},
-      {label(fp::kScanDelayLabel), Entry(ScanDelayEntries(), doc.GetScanDelay())},
-      {label(fp::kPttIdLabel), DecodeDtmf(doc.GetPttId())},
-      {label(fp::kAniCodeLabel), DecodeDtmf(doc.GetAniCode())},
-      {label(fp::kKillTypeLabel), section("KillType", doc.GetKillType())},
-      {label(fp::kDtmfDecode), check(doc.GetDtmfDecode())},
-      {label(fp::kKillActive), check(doc.GetKillActive())},
-      {grouped(fp::kSideKey2Group, fp::kSideKey2ShortLabel), section("KeyData", doc.GetSideKey2Short())},
-      {grouped(fp::kSideKey2Group, fp::kSideKey2LongLabel), section("KeyData", doc.GetSideKey2Long())},
-      {grouped(fp::kSideKey3Group, fp::kSideKey3ShortLabel), section("KeyData", doc.GetSideKey3Short())},
-      {grouped(fp::kSideKey3Group, fp::kSideKey3LongLabel), section("KeyData", doc.GetSideKey3Long())},
-      {label(fp::kMessageModeLabel), section("MsgMode", doc.GetMessageMode())},
-      {label(fp::kMessageLabel), DecodeMessage(doc.GetMessageText())},
-      {label(fp::kChannelDisplayLabel), section("ChShowed", doc.GetChannelDisplay())},
-      {label(fp::kRadioWorkModeLabel), section("RadioWorkMode", doc.GetRadioWorkMode())},
-      {label(fp::kLockModeLabel), section("LockMode", doc.GetLockMode())},
-      {label(fp::kTxTimeLimitLabel), Entry(OffThenNumbers(off, 7), doc.GetTxTimeLimit())},
-      {label(fp::kAutoPowerOffLabel), Entry(OffThenNumbers(off, 15), doc.GetAutoPowerOff())},
-      {label(fp::kVoxLevelLabel), Entry(OffThenNumbers(off, 9), doc.GetVoxLevel())},
-      {label(fp::kVoxDelayLabel), Entry(VoxDelayEntries(), doc.GetVoxDelay())},
-      {label(fp::kSquelchLabel), Entry(SquelchEntries(), doc.GetSquelchLevel())},
-      {label(fp::kPowerSave), check(doc.GetPowerSave())},
-      {label(fp::kRogerTone), check(doc.GetRogerTone())},
-      {label(fp::kBeep), check(doc.GetBeep())},
+  std::vector<SettingLine> lines;
+  auto add = [&](std::string labelText, std::string value, std::vector<Field> bits) {
+    lines.push_back({std::move(labelText), std::move(value), std::move(bits), false});
   };
+  // The frequency-mode record: its fields lie where a channel's grid columns take them from.
+  add(label(fp::kRxFrequencyLabel), doc.GetFrequencyText(0, FreqKind::Receive), ColumnBits(1));
+  add(label(fp::kTxFrequencyLabel), Record0TransmitText(doc), ColumnBits(3));
+  add(label(fp::kRxToneLabel), ToneName(doc.GetRxTone(0), off), ColumnBits(2));
+  add(label(fp::kTxToneLabel), ToneName(doc.GetTxTone(0), off), ColumnBits(4));
+  add(label(fp::kPowerLabel), doc.GetHighPower(0) ? lang.GetText("IDS_HIGH") : lang.GetText("IDS_LOW"),
+      ColumnBits(5));
+  add(label(fp::kBusyLockoutLabel), onOff(doc.GetBusyLockout(0)), ColumnBits(6));
+  add(label(fp::kBandwidthLabel), doc.GetWideBand(0) ? lang.GetText("IDS_WIDE") : lang.GetText("IDS_NARROW"),
+      ColumnBits(7));
+  add(label(fp::kTxStopLabel), doc.GetTxStop(0) ? lang.GetText("IDS_TXSTOP") : lang.GetText("IDS_TX"),
+      ColumnBits(8));
+  add(label(fp::kStepLabel), section("Step", doc.GetStep(0)), {layout::record::kStep});
+  add(label(fp::kCompanderLabel), onOff(doc.GetCompander(0)), ColumnBits(10));
+  add(label(fp::kScramblerLabel), onOff(doc.GetScrambler(0)), ColumnBits(9));
+  add(label(fp::kDtmfSignallingLabel), onOff(doc.GetDtmfSignalling(0)), ColumnBits(11));
+  add(label(fp::kAniLabel), onOff(doc.GetAni(0)), ColumnBits(12));
+  add(label(fp::kReverseLabel), onOff(doc.GetReverse(0)), ColumnBits(13));
+  for (SettingLine& line : lines) line.frequencyMode = true;
+
+  add(label(fp::kPriorityScan), check(doc.GetPriorityScan()), {layout::kPriorityScan});
+  add(label(fp::kScanTypeLabel), section("ScanType", doc.GetScanType()), {layout::kScanType});
+  std::string priority;
+  if (stored) {
+    if (doc.GetPriorityChannel() != 0) priority = std::to_string(doc.GetPriorityChannel());
+  } else {
+    PriorityChannels p = PriorityChannelList(doc);
+    priority = Entry(p.entries, p.selected);
+  }
+  add(label(fp::kPriorityChannelLabel), priority, {layout::kPriorityChannel});
+  add(label(fp::kScanDelayLabel), Entry(ScanDelayEntries(), doc.GetScanDelay()), {layout::kScanDelay});
+  add(label(fp::kPttIdLabel), DecodeDtmf(doc.GetPttId()), WholeBytes(layout::kPttId, layout::kPttIdLength));
+  add(label(fp::kAniCodeLabel), DecodeDtmf(doc.GetAniCode()), WholeBytes(layout::kAniCode, layout::kAniCodeLength));
+  add(label(fp::kKillTypeLabel), section("KillType", doc.GetKillType()), {layout::kKillType});
+  add(label(fp::kDtmfDecode), check(doc.GetDtmfDecode()), {layout::kDtmfDecode});
+  add(label(fp::kKillActive), check(doc.GetKillActive()), {layout::kKillActive});
+  add(grouped(fp::kSideKey2Group, fp::kSideKey2ShortLabel), section("KeyData", doc.GetSideKey2Short()),
+      {layout::kSideKey2Short});
+  add(grouped(fp::kSideKey2Group, fp::kSideKey2LongLabel), section("KeyData", doc.GetSideKey2Long()),
+      {layout::kSideKey2Long});
+  add(grouped(fp::kSideKey3Group, fp::kSideKey3ShortLabel), section("KeyData", doc.GetSideKey3Short()),
+      {layout::kSideKey3Short});
+  add(grouped(fp::kSideKey3Group, fp::kSideKey3LongLabel), section("KeyData", doc.GetSideKey3Long()),
+      {layout::kSideKey3Long});
+  add(label(fp::kMessageModeLabel), section("MsgMode", doc.GetMessageMode()), {layout::kMessageMode});
+  add(label(fp::kMessageLabel), DecodeMessage(doc.GetMessageText()),
+      WholeBytes(layout::kMessageText, layout::kMessageTextLength));
+  add(label(fp::kChannelDisplayLabel), section("ChShowed", doc.GetChannelDisplay()), {layout::kChannelDisplay});
+  add(label(fp::kRadioWorkModeLabel), section("RadioWorkMode", doc.GetRadioWorkMode()), {layout::kRadioWorkMode});
+  add(label(fp::kLockModeLabel), section("LockMode", doc.GetLockMode()), {layout::kLockMode});
+  add(label(fp::kTxTimeLimitLabel), Entry(OffThenNumbers(off, 7), doc.GetTxTimeLimit()), {layout::kTxTimeLimit});
+  add(label(fp::kAutoPowerOffLabel), Entry(OffThenNumbers(off, 15), doc.GetAutoPowerOff()),
+      {layout::kAutoPowerOff});
+  add(label(fp::kVoxLevelLabel), Entry(OffThenNumbers(off, 9), doc.GetVoxLevel()), {layout::kVoxLevel});
+  add(label(fp::kVoxDelayLabel), Entry(VoxDelayEntries(), doc.GetVoxDelay()), {layout::kVoxDelay});
+  if (stored)
+    add(label(fp::kFmRadioModeLabel), section("RadioWorkMode", doc.GetFmRadioMode()), {layout::kFmRadioMode});
+  add(label(fp::kSquelchLabel), Entry(SquelchEntries(), doc.GetSquelchLevel()), {layout::kSquelchLevel});
+  add(label(fp::kPowerSave), check(doc.GetPowerSave()), {layout::kPowerSave});
+  add(label(fp::kRogerTone), check(doc.GetRogerTone()), {layout::kRogerTone});
+  add(label(fp::kBeep), check(doc.GetBeep()), {layout::kBeepOff});
+  if (stored) add(label(fp::kBacklight), check(doc.GetBacklight()), {layout::kBacklight});
   return lines;
 }
 

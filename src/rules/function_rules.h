@@ -48,9 +48,21 @@ void StoreRecord0Frequencies(CCadrelDoc& doc, std::string_view rxText, std::stri
 struct SettingLine {
   std::string label;
   std::string value;
+  // The image bits the value is read from (fields of the frequency-mode
+  // record at their image offsets); the record's frequencies as ColumnBits
+  // gives them for the grid's columns 1 and 3.
+  std::vector<Field> bits;
+  bool frequencyMode = false;  // a field of the frequency-mode record
 };
-// Every visible setting of the function page in page order, with the texts
-// the page shows (check boxes as "IDS_YES" / "IDS_NO").
-std::vector<SettingLine> FunctionSettingLines(const CCadrelDoc& doc, const Language& lang);
+enum class SettingTexts {
+  Page,    // what the page shows: the visible controls, the priority
+           // channel as its list entry
+  Stored,  // what the image holds: also the hidden backlight and FM radio
+           // mode, the priority channel as its stored number ("" for 0)
+};
+// The settings of the function page in page order, with the texts the page
+// shows (check boxes as "IDS_YES" / "IDS_NO").
+std::vector<SettingLine> FunctionSettingLines(const CCadrelDoc& doc, const Language& lang,
+                                              SettingTexts texts = SettingTexts::Page);
 
 }  // namespace tq940

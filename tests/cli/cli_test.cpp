@@ -142,6 +142,50 @@ TEST_F(CliTest, ShowPrintsWhatThePagesShow) {
   ExpectGolden(show.out, "show_new_range1.txt", dir_);
 }
 
+// diff lists what differs as the application's compare does; its status is
+// diff's: 0 equal, 1 different, and 5 for a file it cannot read.
+TEST_F(CliTest, DiffListsTheDifferences) {
+  std::string sample = SampleFile("sample.pgm");
+  AppSettings settings(dir_.path());
+  FakeMessages messages;
+  CCadrelDoc doc(settings, messages);
+  ASSERT_TRUE(doc.OpenDocumentFile(sample).ok);
+  doc.SetFrequencyText(1, FreqKind::Offset, "000.00000");
+  doc.SetShiftDirection(1, 0);
+  doc.SetFrequencyText(2, FreqKind::Receive, "146.0");
+  doc.SetFrequencyText(3, FreqKind::Receive, "");
+  doc.SetName(128, "NOAA");
+  doc.SetSquelchLevel(6);
+  doc.SetFmPreset(3, 115);
+  ASSERT_TRUE(doc.SaveTo(dir_ / "changed.pgm").ok);  // derived fields left stale, as another program might
+  WriteFile(dir_ / "other.pgm", std::string(4144, 'x'));
+
+  Outcome diff = Cli("diff " + sample + " " + (dir_ / "changed.pgm"));
+  EXPECT_EQ(diff.status, 1) << diff.err;
+  ExpectGolden(diff.out, "diff_sample.txt", dir_);
+
+  Outcome same = Cli("diff " + sample + " " + sample);
+  EXPECT_EQ(same.status, 0) << same.err;
+  EXPECT_EQ(same.out, "No differences.\n");
+
+  struct Row {
+    std::string args;
+    int status;
+  } rows[] = {
+      {"diff " + sample, 64},
+      {"diff " + sample + " " + sample + " " + sample, 64},
+      {"diff " + sample + " " + sample + " --range 1", 64},
+      {"diff " + sample + " " + (dir_ / "absent.pgm"), 5},
+      {"diff " + (dir_ / "absent.pgm") + " " + sample, 5},
+      {"diff " + sample + " " + (dir_ / "other.pgm"), 5},
+  };
+  for (const Row& r : rows) {
+    Outcome bad = Cli(r.args);
+    EXPECT_EQ(bad.status, r.status) << r.args;
+    EXPECT_EQ(bad.out, "") << r.args;
+  }
+}
+
 TEST_F(CliTest, ExitStatusesOfBadUse) {
   WriteFile(dir_ / "other.pgm", std::string(4144, 'x'));
   struct Row {
