@@ -9,6 +9,7 @@
 #include "lang/text_keys.h"
 #include "rules/channel_rules.h"
 #include "rules/function_rules.h"
+#include "rules/history.h"
 
 namespace tq940 {
 namespace {
@@ -16,25 +17,12 @@ namespace {
 constexpr char kArrow[] = " \xE2\x86\x92 ";  // " → "
 
 // The [String] text of `key` with "%1" .. "%9" replaced by `args`.
-std::string FormatText(std::string_view key, const std::vector<std::string>& args, const Language& lang) {
-  const std::string text = lang.GetText(key);
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '9') {
-      const auto n = static_cast<std::size_t>(text[i + 1] - '1');
-      if (n < args.size()) {
-        out += args[n];
-        ++i;
-        continue;
-      }
-    }
-    out += text[i];
-  }
-  return out;
-}
-
 // The names the lines give the channel grid's columns 1..14.
-std::array<std::string, kChannelColumns> ColumnNames(const Language& lang) { return ChannelColumnTitles(lang); }
+std::array<std::string, kChannelColumns> ColumnNames(const Language& lang) {
+  std::array<std::string, kChannelColumns> names;
+  for (int c = 1; c < kChannelColumns; ++c) names[static_cast<std::size_t>(c)] = lang.GetText(key::kStepColumns[c - 1]);
+  return names;
+}
 
 std::uint8_t Mask(const Field& f) {
   return static_cast<std::uint8_t>(((1u << f.width) - 1u) << f.shift);

@@ -100,41 +100,41 @@ TEST_F(CompareTest, LinesOfEachKindOfChange) {
       // --- channel cells
       {"receive frequency of a simplex channel",
        [](CCadrelDoc& d) { d.SetFrequencyText(5, FreqKind::Receive, "146"); },
-       L{"Channel 5: RX Freq 145.50000 → 146.00000", "Channel 5: TX Freq 145.50000 → 146.00000"}},
+       L{"Channel 5: RX frequency 145.50000 → 146.00000", "Channel 5: TX frequency 145.50000 → 146.00000"}},
       {"receive frequency with the transmit frequency kept",
        [](CCadrelDoc& d) {
          d.SetFrequencyText(5, FreqKind::Receive, "146.1");
          d.SetFrequencyText(5, FreqKind::Offset, "000.60000");
          d.SetShiftDirection(5, 1);
        },
-       L{"Channel 5: RX Freq 145.50000 → 146.10000"}},
+       L{"Channel 5: RX frequency 145.50000 → 146.10000"}},
       {"transmit frequency",
        [](CCadrelDoc& d) {
          d.SetFrequencyText(5, FreqKind::Offset, "000.60000");
          d.SetShiftDirection(5, 2);
        },
-       L{"Channel 5: TX Freq 145.50000 → 146.10000"}},
+       L{"Channel 5: TX frequency 145.50000 → 146.10000"}},
       {"receive-only",
        [](CCadrelDoc& d) {
          d.SetFrequencyText(5, FreqKind::Offset, "145.50000");
          d.SetShiftDirection(5, 1);
        },
-       L{"Channel 5: TX Freq 145.50000 → (empty)", "Channel 5: CTC/DCS Encode 100.0 → (empty)"}},
+       L{"Channel 5: TX frequency 145.50000 → (empty)", "Channel 5: TX tone 100.0 → (empty)"}},
       {"receive-only channel gets a transmit frequency",
        [](CCadrelDoc& d) {
          d.SetFrequencyText(12, FreqKind::Offset, "000.00000");
          d.SetShiftDirection(12, 0);
        },
-       L{"Channel 12: TX Freq (empty) → 162.55000", "Channel 12: CTC/DCS Encode (empty) → Off"}},
+       L{"Channel 12: TX frequency (empty) → 162.55000", "Channel 12: TX tone (empty) → Off"}},
       {"tones",
        [](CCadrelDoc& d) {
          d.SetRxTone(5, 64);
          d.SetTxTone(5, 258);
        },
-       L{"Channel 5: CTC/DCS Decode Off → D072N", "Channel 5: CTC/DCS Encode 100.0 → D754I"}},
+       L{"Channel 5: RX tone Off → D072N", "Channel 5: TX tone 100.0 → D754I"}},
       {"inverted DCS bit of a DCS code",
        [](CCadrelDoc& d) { Poke(d, 5 * 16 + 8, 0x10); },
-       L{"Channel 5: CTC/DCS Decode D072N → D072I"}, [](CCadrelDoc& d) { d.SetRxTone(5, 64); }},
+       L{"Channel 5: RX tone D072N → D072I"}, [](CCadrelDoc& d) { d.SetRxTone(5, 64); }},
       {"inverted DCS bit of a CTCSS tone reads the same",
        [](CCadrelDoc& d) { Poke(d, 5 * 16 + 8, 0x20); },
        L{"Other bytes: 1 differ (first at 0x0058)"}},
@@ -150,8 +150,8 @@ TEST_F(CompareTest, LinesOfEachKindOfChange) {
          d.SetAni(5, 1);
          d.SetReverse(5, 1);
        },
-       L{"Channel 5: Power High → Low", "Channel 5: BCL Off → On", "Channel 5: W/N Wide → Narrow",
-         "Channel 5: Transmit Allowed → Inhibited", "Channel 5: Scrambler Off → On", "Channel 5: Compander Off → On",
+       L{"Channel 5: Power High → Low", "Channel 5: Busy lockout Off → On", "Channel 5: Bandwidth Wide → Narrow",
+         "Channel 5: TX stop Allowed → Inhibited", "Channel 5: Scrambler Off → On", "Channel 5: Compander Off → On",
          "Channel 5: DTMF Off → On", "Channel 5: ANI Off → On", "Channel 5: Reverse Off → On"}},
       {"names", [](CCadrelDoc& d) {
          d.SetName(5, "rpt2");
