@@ -264,6 +264,34 @@ class PrintTest : public QObject {
     QFile::remove(pdf);
     commands.OnFilePrintDirect();
     QCOMPARE(PdfPages(pdf).size(), 3);
+    QVERIFY(app_->messages.shown.empty());
+  }
+
+  // A print that cannot start (here a file in a folder that does not
+  // exist) is reported with the file it was to go to; nothing is written.
+  void printThatCannotStartIsReported_data() {
+    QTest::addColumn<bool>("direct");
+    QTest::newRow("print") << false;
+    QTest::newRow("direct print") << true;
+  }
+  void printThatCannotStartIsReported() {
+    QFETCH(bool, direct);
+    gui::PrintCommands commands(*app_->app->MainFrame()->View(), app_->app->Lang(), app_->app->MainFrame());
+    commands.findPages = [this] { return gui::PrintCommands::Pages{channels_, functions_}; };
+    const QString pdf = QDir(QString::fromStdString(folder_->path())).filePath(QStringLiteral("missing/out.pdf"));
+    commands.Printer().setOutputFormat(QPrinter::PdfFormat);
+    commands.Printer().setOutputFileName(pdf);
+    commands.runPrintDialog = [](QPrinter&, int) { return true; };
+    if (direct)
+      commands.OnFilePrintDirect();
+    else
+      commands.OnFilePrint();
+    QCOMPARE(app_->messages.Keys(), std::vector<std::string>{"IDS_ERROR_PRINT"});
+    const Message& m = app_->messages.shown[0];
+    QCOMPARE(QString::fromStdString(m.suffix), pdf);
+    QCOMPARE(m.captionKey, std::string("IDS_ERROR"));
+    QVERIFY(m.icon == MsgIcon::Error);
+    QVERIFY(!QFile::exists(pdf));
   }
 
   // The preview draws every page of the job and shows one at a time.
