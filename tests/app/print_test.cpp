@@ -336,7 +336,9 @@ class PrintTest : public QObject {
     QCOMPARE(pages, 2);
   }
 
-  // A look at the paper: pages 1 and 5 of a full table, in English and Chinese.
+  // A look at the paper: pages 1 and 5 of a full table, in English and
+  // Chinese. Chinese is printed in Simplified Chinese faces, never in the
+  // Japanese ones the system's fallback would choose.
   void renderPages_data() {
     QTest::addColumn<QString>("language");
     QTest::newRow("english") << QStringLiteral("english");
@@ -345,10 +347,21 @@ class PrintTest : public QObject {
   void renderPages() {
     QFETCH(QString, language);
     app_->app->Settings().SetLanguagePath(*folder_ / (language.toStdString() + ".lang"));
+    app_->app->ApplyLanguage();
     UseChannels(128);
     PrintJob job = Job();
     job.Prepare();
     const QString pdf = PrintToPdf(job, QStringLiteral("render"));
+    QProcess fonts;
+    fonts.start(QStringLiteral("pdffonts"), {pdf});
+    QVERIFY(fonts.waitForFinished(60000));
+    const QString embedded = QString::fromUtf8(fonts.readAllStandardOutput());
+    // Noto CJK names its faces NotoSansCJKsc-Regular, NotoSerifCJKjp-Regular, ...
+    QVERIFY2(!embedded.contains(QLatin1String("CJKjp"), Qt::CaseInsensitive), qPrintable(embedded));
+    if (language == QLatin1String("chinese")) {
+      QVERIFY2(embedded.contains(QLatin1String("NotoSerifCJKsc")), qPrintable(embedded));  // date line, settings
+      QVERIFY2(embedded.contains(QLatin1String("NotoSansCJKsc")), qPrintable(embedded));   // the table's cells
+    }
     const QString prefix = QStringLiteral(TQ940_SCREENSHOT_DIR "/print_%1").arg(language);
     QProcess p;
     p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-png"), pdf, prefix});
