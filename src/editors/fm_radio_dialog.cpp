@@ -147,6 +147,7 @@ FmRadioDialog::FmRadioDialog(CCadrelDoc& doc, const Language& lang, QWidget* par
   // 5. and 6. The lists.
   cellList_->Fill(FrequencyTexts(true));
   currentList_->addItems(FrequencyTexts(false));
+  grid::FitPopup(currentList_, grid::kPopupRows);
   const int current = doc_.GetCurrentFmFrequency();
   currentList_->setCurrentIndex(current < kFmEmpty ? current : -1);
 
