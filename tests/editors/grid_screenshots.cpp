@@ -106,6 +106,37 @@ QStringList PopupFaults(QComboBox* list, int maxRows) {
   return faults;
 }
 
+// A new document in an application folder with the shipped files, in a
+// language.
+struct DocFixture {
+  explicit DocFixture(const QString& language) {
+    settings.SetLanguagePath(folder / (language.toStdString() + ".lang"));
+    settings.silentNew = true;
+    ready = doc.OnNewDocument();
+  }
+  test::AppFolder folder;
+  AppSettings settings{folder.path()};
+  Language lang{settings};
+  test::FakeMessages messages;
+  CCadrelDoc doc{settings, messages};
+  bool ready = false;
+};
+
+bool ShowActive(QWidget* window) {
+  window->show();
+  QApplication::setActiveWindow(window);
+  return QTest::qWaitForWindowActive(window);
+}
+
+// The channel page of 128 channels at the main window's size.
+std::unique_ptr<gui::ChannelPage> FilledChannelPage(DocFixture& f) {
+  FillChannels(f.doc);
+  auto page = std::make_unique<gui::ChannelPage>(f.doc, f.lang, f.messages, nullptr);
+  page->Refresh();
+  page->resize(1000, 620);
+  return page;
+}
+
 }  // namespace
 
 class GridScreenshots : public QObject {
@@ -144,21 +175,11 @@ class GridScreenshots : public QObject {
   }
   void channelPage() {
     QFETCH(QString, language);
-    test::AppFolder folder;
-    AppSettings settings(folder.path());
-    settings.SetLanguagePath(folder / (language.toStdString() + ".lang"));
-    Language lang(settings);
-    test::FakeMessages messages;
-    CCadrelDoc doc(settings, messages);
-    settings.silentNew = true;
-    QVERIFY(doc.OnNewDocument());
-    FillChannels(doc);
-    gui::ChannelPage page(doc, lang, messages, nullptr);
-    page.Refresh();
-    page.resize(1000, 620);
-    page.show();
-    QApplication::setActiveWindow(&page);
-    QVERIFY(QTest::qWaitForWindowActive(&page));
+    DocFixture f(language);
+    QVERIFY(f.ready);
+    std::unique_ptr<gui::ChannelPage> shown = FilledChannelPage(f);
+    gui::ChannelPage& page = *shown;
+    QVERIFY(ShowActive(&page));
     const grid::CGridCtrl* g0 = page.Grid();
     const QStringList cut = CutOff(*g0);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
@@ -196,21 +217,11 @@ class GridScreenshots : public QObject {
     QFETCH(QString, language);
     QFETCH(int, column);
     QFETCH(QString, name);
-    test::AppFolder folder;
-    AppSettings settings(folder.path());
-    settings.SetLanguagePath(folder / (language.toStdString() + ".lang"));
-    Language lang(settings);
-    test::FakeMessages messages;
-    CCadrelDoc doc(settings, messages);
-    settings.silentNew = true;
-    QVERIFY(doc.OnNewDocument());
-    FillChannels(doc);
-    gui::ChannelPage page(doc, lang, messages, nullptr);
-    page.Refresh();
-    page.resize(1000, 620);
-    page.show();
-    QApplication::setActiveWindow(&page);
-    QVERIFY(QTest::qWaitForWindowActive(&page));
+    DocFixture f(language);
+    QVERIFY(f.ready);
+    std::unique_ptr<gui::ChannelPage> shown = FilledChannelPage(f);
+    gui::ChannelPage& page = *shown;
+    QVERIFY(ShowActive(&page));
     grid::CGridCtrl* g = page.Grid();
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->CellRectangle(6, column).center());
     QComboBox* list = column == 2 ? static_cast<QComboBox*>(page.RxToneEditor()) : page.TwoValueEditor();
@@ -226,21 +237,13 @@ class GridScreenshots : public QObject {
   }
   void functionPageLists() {
     QFETCH(QString, language);
-    test::AppFolder folder;
-    AppSettings settings(folder.path());
-    settings.SetLanguagePath(folder / (language.toStdString() + ".lang"));
-    Language lang(settings);
-    test::FakeMessages messages;
-    CCadrelDoc doc(settings, messages);
-    settings.silentNew = true;
-    QVERIFY(doc.OnNewDocument());
-    doc.SetRxTone(0, 150);
-    gui::FunctionPage page(doc, lang, nullptr);
+    DocFixture f(language);
+    QVERIFY(f.ready);
+    f.doc.SetRxTone(0, 150);
+    gui::FunctionPage page(f.doc, f.lang, nullptr);
     page.Refresh();
     page.resize(980, 576);
-    page.show();
-    QApplication::setActiveWindow(&page);
-    QVERIFY(QTest::qWaitForWindowActive(&page));
+    QVERIFY(ShowActive(&page));
     namespace fp = rid::function_page;
     for (auto [id, name] : {std::pair{fp::kRxTone, "tone"}, {fp::kBandwidth, "bandwidth"}}) {
       auto* list = qobject_cast<QComboBox*>(gui::FindCtrl(&page, id));
@@ -250,19 +253,11 @@ class GridScreenshots : public QObject {
   }
 
   void fmRadio() {
-    test::AppFolder folder;
-    AppSettings settings(folder.path());
-    settings.SetLanguagePath(folder / "english.lang");
-    Language lang(settings);
-    test::FakeMessages messages;
-    CCadrelDoc doc(settings, messages);
-    settings.silentNew = true;
-    QVERIFY(doc.OnNewDocument());
-    for (int n = 1; n <= 8; ++n) doc.SetFmPreset(n, 115 + 23 * n);
-    gui::FmRadioDialog dialog(doc, lang, nullptr);
-    dialog.show();
-    QApplication::setActiveWindow(&dialog);
-    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    DocFixture f(QStringLiteral("english"));
+    QVERIFY(f.ready);
+    for (int n = 1; n <= 8; ++n) f.doc.SetFmPreset(n, 115 + 23 * n);
+    gui::FmRadioDialog dialog(f.doc, f.lang, nullptr);
+    QVERIFY(ShowActive(&dialog));
     const QStringList cut = CutOff(*dialog.PresetGrid());
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
     grid::CGridCtrl* g = dialog.PresetGrid();
