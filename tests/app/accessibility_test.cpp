@@ -12,7 +12,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <algorithm>
 
+#include "app/commands.h"
 #include "app/main_frame.h"
 #include "app_support.h"
 
@@ -58,7 +60,8 @@ class AccessibilityTest : public QObject {
           name.contains(bracketedMnemonic) || name != name.trimmed())
         faults << QStringLiteral("\"%1\"").arg(name);
     }
-    QCOMPARE(buttons, 8);
+    const std::vector<int> layout = gui::ToolbarLayout();
+    QCOMPARE(buttons, int(std::count_if(layout.begin(), layout.end(), [](int id) { return id != 0; })));
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u' ')));
   }
 
