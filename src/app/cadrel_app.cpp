@@ -16,6 +16,7 @@
 #include "editors/fm_radio_dialog.h"
 #include "lang/text_keys.h"
 #include "view/cadrel_view.h"
+#include "view/language_fonts.h"
 #include "view/print_commands.h"
 
 // The icons are compiled into the static library; its resources must be
@@ -73,6 +74,7 @@ bool CCadrelApp::InitInstance(const QStringList& arguments) {
     return false;
   }
   settings_.ChooseLanguage();
+  ApplyLanguageFont(language_);
   qtMessages_.SetLanguage(&language_);
   settings_.silentNew = true;
 
@@ -303,6 +305,7 @@ void CCadrelApp::TranslateMenu() {
 }
 
 void CCadrelApp::ApplyLanguage() {
+  ApplyLanguageFont(language_);
   TranslateMenu();
   RefreshViews();
 }

@@ -99,7 +99,7 @@ class CCadrelApp : public QObject {
 
   // The menu texts from the current language file.
   void TranslateMenu();
-  // TranslateMenu, then RefreshViews.
+  // The language's font, TranslateMenu, then RefreshViews.
   void ApplyLanguage();
   // Band limits reloaded, the view updated from the document.
   void RefreshViews();

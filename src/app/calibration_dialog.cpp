@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -130,6 +131,11 @@ CalibrationDialog::CalibrationDialog(CCadrelApp& app, QWidget* parent) : QDialog
   app_.RefreshViews();
   SelectRow(0);
 
+  releaseTimer_ = new QTimer(this);
+  releaseTimer_->setSingleShot(true);
+  releaseTimer_->setInterval(kReleaseSettleMs);
+  connect(releaseTimer_, &QTimer::timeout, this, &CalibrationDialog::CommitPendingRelease);
+
   // Keys are handled before the controls see them, whichever has the focus.
   installEventFilter(this);
   for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
@@ -161,6 +167,13 @@ void CalibrationDialog::Commit(int row) {
   rows_[row].readout->setText(QString::number(value));
 }
 
+void CalibrationDialog::CommitPendingRelease() {
+  if (pendingKey_ == 0) return;
+  pendingKey_ = 0;
+  releaseTimer_->stop();
+  Commit(pendingRow_);
+}
+
 void CalibrationDialog::SelectRow(int row) {
   selectedRow_ = row;
   for (int r = 0; r < kRows; ++r) {
@@ -171,6 +184,7 @@ void CalibrationDialog::SelectRow(int row) {
 }
 
 void CalibrationDialog::OnStartDebug() {
+  CommitPendingRelease();
   debugMode_ = true;
   CCadrelDoc& doc = app_.Document();
   // A new connection and block read, as entering the test mode. The values
@@ -196,6 +210,7 @@ void CalibrationDialog::OnStartDebug() {
 }
 
 void CalibrationDialog::OnWriteAll() {
+  CommitPendingRelease();
   SerialPort& port = app_.Port();
   if (debugMode_) {
     SendEndOfDebug(port);
@@ -214,12 +229,16 @@ void CalibrationDialog::OnWriteAll() {
     return;
   }
   app_.Messages().Show({status ? std::string(key::kPromptWriteSucc) : status.messageKey, {},
-                        std::string(key::kPrompt), MsgIcon::Information, MsgButtons::Ok});
+                        std::string(key::kPrompt), MsgIcon::None, MsgButtons::Ok});
 }
 
-void CalibrationDialog::accept() { QDialog::accept(); }
+void CalibrationDialog::accept() {
+  CommitPendingRelease();
+  QDialog::accept();
+}
 
 void CalibrationDialog::reject() {
+  CommitPendingRelease();
   if (debugMode_) {
     SendEndOfDebug(app_.Port());
     app_.Port().Close();
@@ -229,6 +248,12 @@ void CalibrationDialog::reject() {
 }
 
 bool CalibrationDialog::FilterKeyPress(QKeyEvent* e) {
+  if (pendingKey_ != 0 && e->key() == pendingKey_) {
+    // The key is still held: the release before was its repeat.
+    pendingKey_ = 0;
+    releaseTimer_->stop();
+  }
+  CommitPendingRelease();
   switch (e->key()) {
     case Qt::Key_Up: SelectRow((selectedRow_ + kRows - 1) % kRows); return true;
     case Qt::Key_Down: SelectRow((selectedRow_ + 1) % kRows); return true;
@@ -245,10 +270,12 @@ bool CalibrationDialog::FilterKeyPress(QKeyEvent* e) {
 }
 
 bool CalibrationDialog::FilterKeyRelease(QObject* watched, QKeyEvent* e) {
-  // A held key repeats presses only; the real release ends the scrolling.
   if (e->isAutoRepeat()) return true;
   if (e->key() == Qt::Key_Left || e->key() == Qt::Key_Right) {
-    Commit(currentRow_);
+    CommitPendingRelease();
+    pendingKey_ = e->key();
+    pendingRow_ = currentRow_;
+    releaseTimer_->start();
     return true;
   }
   // The space bar still works the button that has the focus.
@@ -259,6 +286,7 @@ bool CalibrationDialog::FilterKeyRelease(QObject* watched, QKeyEvent* e) {
 bool CalibrationDialog::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) return FilterKeyPress(static_cast<QKeyEvent*>(event));
   if (event->type() == QEvent::KeyRelease) return FilterKeyRelease(watched, static_cast<QKeyEvent*>(event));
+  if (event->type() == QEvent::MouseButtonPress) CommitPendingRelease();
   return QDialog::eventFilter(watched, event);
 }
 

@@ -4,6 +4,12 @@
 // (and in debug mode the radio) only when scrolling ends: the mouse released
 // on a bar, or Left or Right released. Up and Down choose the row the arrow
 // keys act on, whose label is red.
+//
+// A held arrow key repeats; under X the repeats may come as release and
+// press pairs that are not flagged as repeats. So a release of Left or
+// Right waits a moment: a press of the same key at once makes it a repeat,
+// anything else (the time running out, another key, the mouse, a button)
+// makes it the real release that commits.
 #pragma once
 
 #include <QDialog>
@@ -13,6 +19,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTimer;
 
 namespace tq940::gui {
 
@@ -43,6 +50,8 @@ class CalibrationDialog : public QDialog {
   static constexpr int kMaxValue = 255;
   // Image byte after the six values: the row committed last.
   static constexpr int kLastRowIndex = 6;
+  // How long a release of Left or Right waits for its repeat's press.
+  static constexpr int kReleaseSettleMs = 50;
 
   CalibrationDialog(CCadrelApp& app, QWidget* parent);
 
@@ -75,6 +84,8 @@ class CalibrationDialog : public QDialog {
   void LineStep(int row, int delta);
   // End of scrolling on a row's bar: its value into the image (and the radio).
   void Commit(int row);
+  // The release waiting for a repeat is real: commit it now.
+  void CommitPendingRelease();
   void SelectRow(int row);
   void OnStartDebug();
   void OnWriteAll();
@@ -90,6 +101,9 @@ class CalibrationDialog : public QDialog {
   bool debugMode_ = false;
   int selectedRow_ = 0;
   int currentRow_ = 0;  // the bar the keyboard scrolls
+  QTimer* releaseTimer_;
+  int pendingKey_ = 0;  // Left or Right released, not yet committed; 0 when none
+  int pendingRow_ = 0;
 };
 
 }  // namespace tq940::gui

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -170,6 +171,9 @@ namespace {
 QString PlainText(QString text) {
   if (const qsizetype tab = text.indexOf(u'\t'); tab >= 0) text.truncate(tab);
   text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+  // A mnemonic in brackets, as Chinese texts write it ("新建(&N)"), goes whole.
+  static const QRegularExpression bracketed(QStringLiteral("\\s*\\(&[^)]\\)"));
+  text.remove(bracketed);
   text.remove(u'&');
   text.replace(u'\x01', u'&');
   if (text.endsWith(QStringLiteral("..."))) text.chop(3);

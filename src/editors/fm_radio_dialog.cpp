@@ -143,6 +143,7 @@ FmRadioDialog::FmRadioDialog(DocumentEditor& editor, const Language& lang, QWidg
   // 5. and 6. The lists.
   cellList_->Fill(FrequencyTexts(true));
   currentList_->addItems(FrequencyTexts(false));
+  grid::FitPopup(currentList_, grid::kPopupRows);
   const int current = doc_.GetCurrentFmFrequency();
   currentList_->setCurrentIndex(current < kFmEmpty ? current : -1);
 

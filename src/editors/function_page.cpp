@@ -19,6 +19,7 @@
 #include "codeplug/tones.h"
 #include "editors/document_editor.h"
 #include "editors/filtered_edits.h"
+#include "grid/cell_editors.h"
 #include "rules/function_rules.h"
 #include "lang/language.h"
 #include "lang/text_keys.h"
@@ -46,6 +47,7 @@ void Fill(QComboBox* box, const std::vector<std::string>& entries, int selected)
   box->clear();
   for (const std::string& e : entries) box->addItem(QString::fromStdString(e));
   box->setCurrentIndex(selected >= 0 && selected < box->count() ? selected : -1);
+  grid::FitPopup(box, grid::kPopupRows);
 }
 
 // The number of list entries a field can keep: a list of a language file
@@ -63,7 +65,6 @@ class PageList : public QComboBox {
     SetCtrlId(this, id);
     setFocusPolicy(Qt::StrongFocus);
     setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    setMaxVisibleItems(16);
   }
 
  protected:

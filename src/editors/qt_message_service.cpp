@@ -15,6 +15,7 @@ QMessageBox::Icon ToQtIcon(MsgIcon icon) {
     case MsgIcon::Error: return QMessageBox::Critical;
     case MsgIcon::Warning: return QMessageBox::Warning;
     case MsgIcon::Information: return QMessageBox::Information;
+    case MsgIcon::None: return QMessageBox::NoIcon;
   }
   return QMessageBox::NoIcon;
 }

@@ -98,6 +98,9 @@ void FitPopup(QComboBox* list, int visibleRows) {
   if (!list->styleSheet().contains(QStringLiteral("combobox-popup")))
     list->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
   list->setMaxVisibleItems(visibleRows);
+  // A drop-down made while the list was still a menu keeps the menu's
+  // setting: no scroll bar.
+  list->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   const QFontMetrics fm(list->view()->font());
   int widest = 0;
   for (int i = 0; i < list->count(); ++i) widest = std::max(widest, fm.horizontalAdvance(list->itemText(i)));
@@ -119,7 +122,7 @@ void CCellDropList::Fill(const QStringList& entries) {
   clear();
   addItems(entries);
   setCurrentIndex(-1);
-  FitPopup(this, 20);
+  FitPopup(this, kPopupRows);
 }
 
 void CCellDropList::Show(int left, int top, int right, int bottom, const QString& text) {
@@ -204,7 +207,7 @@ void CCellCombo::Fill(const QStringList& entries) {
   clear();
   addItems(entries);
   setCurrentIndex(-1);
-  FitPopup(this, 20);
+  FitPopup(this, kPopupRows);
 }
 
 void CCellCombo::Show(int left, int top, int right, int bottom, const QString& text) {

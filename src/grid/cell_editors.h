@@ -56,6 +56,8 @@ int FindPrefix(const QComboBox* list, const QString& text);
 // A drop-down list's popup at least as wide as its longest entry and at
 // most `visibleRows` entries tall, with a scroll bar beyond that.
 void FitPopup(QComboBox* list, int visibleRows);
+// The entries a long list shows at once (the tone list has 259).
+inline constexpr int kPopupRows = 20;
 
 class CCellDropList : public QComboBox {
   Q_OBJECT

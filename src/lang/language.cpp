@@ -82,6 +82,14 @@ std::string Language::RadiogramTitle(int column) const {
                          "IDS_RadiogramText" + std::to_string(column), "", kListBuffer);
 }
 
+std::string Language::ScreenFace() const {
+  return ini::ReadString(settings_.LanguagePath(), section::kFace, key::kFaceFont, "", kFaceBuffer);
+}
+
+std::string Language::PrintFace() const {
+  return ini::ReadString(settings_.LanguagePath(), section::kFace, key::kFacePrintFont, "", kFaceBuffer);
+}
+
 std::vector<std::string> ListLanguageFiles(const std::string& directory) {
   std::vector<std::string> files;
   DIR* dir = ::opendir(directory.c_str());

@@ -34,6 +34,11 @@ class Language {
   // [RadiogramText] "IDS_RadiogramText%d" (0 or 1), cut to 29 characters.
   std::string RadiogramTitle(int column) const;
 
+  // [Face] "font" and "printfont": the families that draw this language's
+  // script after the desktop's font and after the print font; "" when none.
+  std::string ScreenFace() const;
+  std::string PrintFace() const;
+
   const AppSettings& Settings() const { return settings_; }
 
  private:

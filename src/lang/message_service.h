@@ -6,7 +6,8 @@
 
 namespace tq940 {
 
-enum class MsgIcon { Error, Warning, Information };
+// None: a plain report, as the test mode's write results.
+enum class MsgIcon { Error, Warning, Information, None };
 // YesNoCancel: the offer to save a modified document (save, discard, stay).
 enum class MsgButtons { Ok, OkCancel, YesNoCancel };
 enum class MsgResult { Ok, Cancel, Yes, No };

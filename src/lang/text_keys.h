@@ -140,6 +140,12 @@ inline constexpr std::string_view kChTextPrefix = "IDS_ChText";
 inline constexpr std::string_view kRadiogramTextPrefix = "IDS_RadiogramText";
 // [Face] name of the language.
 inline constexpr std::string_view kFaceDisp = "disp";
+// [Face] font families the language's script is drawn in where the desktop's
+// font and the print font lack it (say "Noto Sans CJK SC", so that Chinese
+// shows in Simplified Chinese forms and not in a Japanese face's); none
+// for a language those fonts cover.
+inline constexpr std::string_view kFaceFont = "font";
+inline constexpr std::string_view kFacePrintFont = "printfont";
 }  // namespace key
 
 // "IDS_TIP_<id>", "IDS_ChText<column>", "IDS_RadiogramText<column>".

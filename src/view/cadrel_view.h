@@ -53,6 +53,7 @@ class CCadrelView : public QWidget {
   void RefreshViews();
 
   CPageTabCtrl* TabCtrl() const { return tabs_; }
+  MessageService& Messages() const { return messages_; }
   gui::ChannelPage* ChannelPage() const { return channelPage_; }
   gui::FunctionPage* FunctionPage() const { return functionPage_; }
   // Stores an edit still open on either page: toolbar buttons, shortcuts

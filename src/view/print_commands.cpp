@@ -9,13 +9,15 @@
 
 #include "editors/channel_page.h"
 #include "editors/function_page.h"
+#include "lang/message_service.h"
+#include "lang/text_keys.h"
 #include "view/cadrel_view.h"
 #include "view/print_job.h"
 
 namespace tq940::gui {
 
 PrintCommands::PrintCommands(CCadrelView& view, const Language& language, QWidget* window)
-    : QObject(window), language_(language), window_(window) {
+    : QObject(window), language_(language), messages_(view.Messages()), window_(window) {
   runPrintDialog = [this](QPrinter& printer, int pageCount) {
     QPrintDialog dialog(&printer, window_);
     dialog.setMinMax(1, pageCount);
@@ -67,7 +69,14 @@ void PrintCommands::OnFilePrint() {
   printer.setFromTo(0, 0);
   if (!runPrintDialog(printer, job->PageCount())) return;
   if (printer.printRange() != QPrinter::PageRange) printer.setFromTo(0, 0);
-  job->Print(printer);
+  Print(*job, printer);
+}
+
+void PrintCommands::Print(PrintJob& job, QPrinter& printer) {
+  if (job.Print(printer)) return;
+  const QString where = printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
+  messages_.Show({std::string(key::kErrorPrint), where.toStdString(), std::string(key::kError), MsgIcon::Error,
+                  MsgButtons::Ok});
 }
 
 void PrintCommands::OnFilePrintDirect() {
@@ -81,7 +90,7 @@ void PrintCommands::OnFilePrintDirect() {
   if (!job) return;
   printer.setPrintRange(QPrinter::AllPages);
   printer.setFromTo(0, 0);
-  job->Print(printer);
+  Print(*job, printer);
 }
 
 void PrintCommands::OnFilePrintPreview() {

@@ -11,7 +11,8 @@ class QWidget;
 
 namespace tq940 {
 class Language;
-}
+class MessageService;
+}  // namespace tq940
 
 namespace tq940::gui {
 
@@ -23,7 +24,8 @@ class PrintJob;
 class PrintCommands : public QObject {
   Q_OBJECT
  public:
-  // The view's pages are printed; window: the parent of the dialogs.
+  // The view's pages are printed, and its message service tells when a
+  // print cannot start; window: the parent of the dialogs.
   PrintCommands(CCadrelView& view, const Language& language, QWidget* window);
   ~PrintCommands() override;
 
@@ -52,7 +54,12 @@ class PrintCommands : public QObject {
   std::function<void(QPrinter&, PrintJob&)> runPreview;
 
  private:
+  // Prints the job; tells the user when the printer or file cannot be
+  // painted on.
+  void Print(PrintJob& job, QPrinter& printer);
+
   const Language& language_;
+  MessageService& messages_;
   QWidget* window_;
   std::unique_ptr<QPrinter> printer_;
 };

@@ -8,6 +8,7 @@
 #include "grid/grid_ctrl.h"
 #include "lang/language.h"
 #include "lang/text_keys.h"
+#include "view/language_fonts.h"
 
 namespace tq940::gui {
 namespace {
@@ -59,7 +60,7 @@ void PrintJob::Begin(QPainter& painter) {
   geometry_.printerWidth = device->width();
   geometry_.printerHeight = device->height();
   geometry_.gridWidth = grid_.TotalWidth();
-  pageFont_ = PrintFont(print::kPageFontHeight);
+  pageFont_ = WithFallbackFace(PrintFont(print::kPageFontHeight), QString::fromStdString(language_.PrintFace()));
 }
 
 QString PrintJob::DateLine() const {

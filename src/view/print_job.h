@@ -70,7 +70,8 @@ class PrintJob {
 };
 
 // The fonts: "Times New Roman" (or the closest serif font installed),
-// normal weight, at a pixel height of the device or page.
+// normal weight, at a pixel height of the device or page. The page font
+// takes what it lacks from the language's print face.
 QFont PrintFont(int pixelHeight);
 
 }  // namespace tq940::gui

@@ -264,6 +264,34 @@ class PrintTest : public QObject {
     QFile::remove(pdf);
     commands.OnFilePrintDirect();
     QCOMPARE(PdfPages(pdf).size(), 3);
+    QVERIFY(app_->messages.shown.empty());
+  }
+
+  // A print that cannot start (here a file in a folder that does not
+  // exist) is reported with the file it was to go to; nothing is written.
+  void printThatCannotStartIsReported_data() {
+    QTest::addColumn<bool>("direct");
+    QTest::newRow("print") << false;
+    QTest::newRow("direct print") << true;
+  }
+  void printThatCannotStartIsReported() {
+    QFETCH(bool, direct);
+    gui::PrintCommands commands(*app_->app->MainFrame()->View(), app_->app->Lang(), app_->app->MainFrame());
+    commands.findPages = [this] { return gui::PrintCommands::Pages{channels_, functions_}; };
+    const QString pdf = QDir(QString::fromStdString(folder_->path())).filePath(QStringLiteral("missing/out.pdf"));
+    commands.Printer().setOutputFormat(QPrinter::PdfFormat);
+    commands.Printer().setOutputFileName(pdf);
+    commands.runPrintDialog = [](QPrinter&, int) { return true; };
+    if (direct)
+      commands.OnFilePrintDirect();
+    else
+      commands.OnFilePrint();
+    QCOMPARE(app_->messages.Keys(), std::vector<std::string>{"IDS_ERROR_PRINT"});
+    const Message& m = app_->messages.shown[0];
+    QCOMPARE(QString::fromStdString(m.suffix), pdf);
+    QCOMPARE(m.captionKey, std::string("IDS_ERROR"));
+    QVERIFY(m.icon == MsgIcon::Error);
+    QVERIFY(!QFile::exists(pdf));
   }
 
   // The preview draws every page of the job and shows one at a time.
@@ -308,7 +336,9 @@ class PrintTest : public QObject {
     QCOMPARE(pages, 2);
   }
 
-  // A look at the paper: pages 1 and 5 of a full table, in English and Chinese.
+  // A look at the paper: pages 1 and 5 of a full table, in English and
+  // Chinese. Chinese is printed in Simplified Chinese faces, never in the
+  // Japanese ones the system's fallback would choose.
   void renderPages_data() {
     QTest::addColumn<QString>("language");
     QTest::newRow("english") << QStringLiteral("english");
@@ -317,10 +347,21 @@ class PrintTest : public QObject {
   void renderPages() {
     QFETCH(QString, language);
     app_->app->Settings().SetLanguagePath(*folder_ / (language.toStdString() + ".lang"));
+    app_->app->ApplyLanguage();
     UseChannels(128);
     PrintJob job = Job();
     job.Prepare();
     const QString pdf = PrintToPdf(job, QStringLiteral("render"));
+    QProcess fonts;
+    fonts.start(QStringLiteral("pdffonts"), {pdf});
+    QVERIFY(fonts.waitForFinished(60000));
+    const QString embedded = QString::fromUtf8(fonts.readAllStandardOutput());
+    // Noto CJK names its faces NotoSansCJKsc-Regular, NotoSerifCJKjp-Regular, ...
+    QVERIFY2(!embedded.contains(QLatin1String("CJKjp"), Qt::CaseInsensitive), qPrintable(embedded));
+    if (language == QLatin1String("chinese")) {
+      QVERIFY2(embedded.contains(QLatin1String("NotoSerifCJKsc")), qPrintable(embedded));  // date line, settings
+      QVERIFY2(embedded.contains(QLatin1String("NotoSansCJKsc")), qPrintable(embedded));   // the table's cells
+    }
     const QString prefix = QStringLiteral(TQ940_SCREENSHOT_DIR "/print_%1").arg(language);
     QProcess p;
     p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-png"), pdf, prefix});

@@ -244,7 +244,7 @@ class TestModeTest : public QObject {
     QCOMPARE(Frames("g"), 1);
 
     SendKey(&dialog, QEvent::KeyRelease, Qt::Key_Left);
-    QCOMPARE(Doc().GetCalibration(3), 255);
+    QTRY_COMPARE(Doc().GetCalibration(3), 255);
     QCOMPARE(Doc().GetCalibration(6), 3);
     QVERIFY(Doc().IsModified());
     QTRY_COMPARE_WITH_TIMEOUT(Frames("g"), 2, kTimeout);
@@ -253,25 +253,67 @@ class TestModeTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(ReadImage(*folder_ / "memory.bin")[kBlock + 3], std::uint8_t(255), kTimeout);
   }
 
-  // A held key sends repeated presses (and, on some systems, repeated
-  // releases): every press steps, only the real release commits.
+  // A held key sends repeated presses, and under X repeated releases too,
+  // flagged as repeats or not: every press steps, only the real release
+  // commits.
+  void heldRightStepsAndCommitsOnlyOnRelease_data() {
+    QTest::addColumn<bool>("flagged");
+    QTest::newRow("repeats flagged") << true;
+    QTest::newRow("repeats as plain pairs") << false;
+  }
   void heldRightStepsAndCommitsOnlyOnRelease() {
+    QFETCH(bool, flagged);
     SetCalibration({10, 20, 30, 0, 250, 254});
     CalibrationDialog dialog(*app_->app, app_->app->MainFrame());
     dialog.show();
     QTest::keyClick(&dialog, Qt::Key_Up);  // row 5
     SendKey(&dialog, QEvent::KeyPress, Qt::Key_Right);
     for (int i = 0; i < 3; ++i) {
-      SendKey(&dialog, QEvent::KeyRelease, Qt::Key_Right, true);
-      SendKey(&dialog, QEvent::KeyPress, Qt::Key_Right, true);
+      SendKey(&dialog, QEvent::KeyRelease, Qt::Key_Right, flagged);
+      SendKey(&dialog, QEvent::KeyPress, Qt::Key_Right, flagged);
+      QTest::qWait(2 * CalibrationDialog::kReleaseSettleMs);
     }
     QCOMPARE(dialog.Bar(5)->value(), 2);  // 254, 255, 0, 1, 2
     QCOMPARE(Doc().GetCalibration(5), 254);
     QVERIFY(!Doc().IsModified());
     SendKey(&dialog, QEvent::KeyRelease, Qt::Key_Right);
-    QCOMPARE(Doc().GetCalibration(5), 2);
+    QTRY_COMPARE(Doc().GetCalibration(5), 2);
     QCOMPARE(Doc().GetCalibration(6), 5);
     QVERIFY(Doc().IsModified());
+  }
+
+  // In debug mode against the radio: two holds, the first of Right on row
+  // 0 with its repeats as X delivers them (release and press at once, then
+  // the next pair a repeat interval later), the second of Left on row 1.
+  // One calibration frame per hold, carrying the values reached.
+  void heldKeySendsOneFramePerRealRelease() {
+    StartSim({});
+    CalibrationDialog& dialog = OpenCalibration();
+    QTest::mouseClick(dialog.StartDebugButton(), Qt::LeftButton);
+    QVERIFY(dialog.DebugMode());
+    QTRY_COMPARE_WITH_TIMEOUT(Frames("g"), 1, kTimeout);
+    auto hold = [&](Qt::Key key, int repeats) {
+      SendKey(&dialog, QEvent::KeyPress, key);
+      for (int i = 0; i < repeats; ++i) {
+        QTest::qWait(30);
+        SendKey(&dialog, QEvent::KeyRelease, key);
+        SendKey(&dialog, QEvent::KeyPress, key);
+      }
+      QTest::qWait(30);
+      SendKey(&dialog, QEvent::KeyRelease, key);
+    };
+    hold(Qt::Key_Right, 6);  // 10 -> 17
+    QTRY_COMPARE_WITH_TIMEOUT(Frames("g"), 2, kTimeout);
+    QTest::keyClick(&dialog, Qt::Key_Down);
+    hold(Qt::Key_Left, 24);  // 25 steps: 20 -> 251 through 0
+    QTRY_COMPARE_WITH_TIMEOUT(Frames("g"), 3, kTimeout);
+    QTest::qWait(300);
+    QCOMPARE(Frames("g"), 3);
+    QCOMPARE(Doc().GetCalibration(0), 17);
+    QCOMPARE(Doc().GetCalibration(1), 251);
+    QCOMPARE(Doc().GetCalibration(6), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(ReadImage(*folder_ / "memory.bin")[kBlock + 1], std::uint8_t(251), kTimeout);
+    QCOMPARE(ReadImage(*folder_ / "memory.bin")[kBlock], std::uint8_t(17));
   }
 
   // The mouse acts on the bar it is over, not on the selected row.
@@ -348,6 +390,7 @@ class TestModeTest : public QObject {
     }
     QCOMPARE(app_->messages.Keys(), std::vector<std::string>{"IDS_PROMPT_WRITESUCC"});
     QCOMPARE(app_->messages.shown[0].captionKey, std::string("IDS_PROMPT"));
+    QVERIFY(app_->messages.shown[0].icon == MsgIcon::None);
     QVERIFY(!dialog.DebugMode());
     QVERIFY(!Port().IsOpen());
     QVERIFY(dialog.isVisible());
@@ -362,6 +405,19 @@ class TestModeTest : public QObject {
     QCOMPARE(log.mid(lastId + 2), expected);  // after ID and ACK
     sim_->Stop();
     QVERIFY(ReadImage(*folder_ / "memory.bin") == Doc().image());
+  }
+
+  // A block left unacknowledged stops the write with a plain report; the
+  // port stays open.
+  void writeAllFailureHasNoIcon() {
+    StartSim({QStringLiteral("--no-ack"), QStringLiteral("3")});
+    CalibrationDialog& dialog = OpenCalibration();
+    QTest::mouseClick(dialog.WriteAllButton(), Qt::LeftButton);
+    QCOMPARE(app_->messages.Keys(), std::vector<std::string>{"IDS_PROMPT_WRITEFAIL"});
+    QCOMPARE(app_->messages.shown[0].captionKey, std::string("IDS_PROMPT"));
+    QVERIFY(app_->messages.shown[0].icon == MsgIcon::None);
+    QVERIFY(Port().IsOpen());
+    QVERIFY(!Log().contains(QStringLiteral("W 0040")));  // nothing after the block
   }
 
   void cancelEndsDebugModeOnlyWhenItIsOn_data() {
