@@ -314,7 +314,7 @@ TEST_F(CompareTest, PartsOfTheLines) {
   Poke(second_, 0x0FE0, 1);
   Poke(second_, 0x0FE8, 1);
   const std::vector<Difference> expected = {
-      {DifferenceKind::ChannelCell, 5, 3, 0, "Channel 5", "TX Freq", "145.50000", "146.10000"},
+      {DifferenceKind::ChannelCell, 5, 3, 0, "Channel 5", "TX frequency", "145.50000", "146.10000"},
       {DifferenceKind::ChannelAdded, 7, 0, 0, "Channel 7", "", "", "150.00000"},
       {DifferenceKind::ChannelRemoved, 12, 0, 0, "Channel 12", "", "162.55000 WX", ""},
       {DifferenceKind::Setting, 0, 0, 0, "Frequency mode (VFO)", "Step", "5.00 kHz", "10.00 kHz"},
