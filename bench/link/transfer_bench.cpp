@@ -1,4 +1,7 @@
-// bench_link [runs]: full reads and writes against tq940-sim --baud 9600.
+// bench_link [runs]: full reads and writes against tq940-sim --baud 9600,
+// a safe write (backup, write, read-back) against the sum of the floors of
+// its three transfers, and one write to four radios at once against the
+// same write to one (in this process, and as tq940-cli --ports).
 //
 // The floor of a transfer is the wire time of every byte exchanged (10 bits
 // a byte) plus the pauses the protocol prescribes: 1 ms before each write,
@@ -24,8 +27,17 @@
 #include <thread>
 #include <vector>
 
+#include <spawn.h>
+#include <sys/resource.h>
+
+#include "codeplug/backups.h"
+#include "codeplug/document.h"
 #include "lang/ini_file.h"
+#include "link/fleet.h"
+#include "link/safe_write.h"
 #include "link/transfer.h"
+
+extern char** environ;
 
 namespace {
 
@@ -43,6 +55,12 @@ double NowMs() {
 double ThreadCpuMs() {
   timespec ts;
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+double ProcessCpuMs() {
+  timespec ts;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
   return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
@@ -123,6 +141,89 @@ Figures Measure(const std::string& settings, Direction direction) {
   return f;
 }
 
+// A safe write with backup and read-back, traced for its floor: three
+// connections (100 ms each) and one final pause.
+Figures MeasureSafeWrite(const std::string& settings, const std::string& folder) {
+  SerialPort port(settings);
+  long long bytes = 0, writes = 0;
+  port.SetTrace([&](LineDirection dir, const std::uint8_t*, std::size_t n) {
+    bytes += static_cast<long long>(n);
+    if (dir == LineDirection::ToRadio) ++writes;
+  });
+  SafeWritePlan plan;
+  plan.verify = true;
+  plan.backupFolder = folder;
+  const Image image = DefaultImage();
+  TransferState state;
+  Figures f{};
+  StallProbe probe;
+  std::thread worker([&] {
+    const double cpu0 = ThreadCpuMs();
+    const double t0 = NowMs();
+    f.status = RunSafeWrite(port, settings, image, plan, [](const Image&) { return true; }, state);
+    f.wallMs = NowMs() - t0;
+    f.cpuMs = ThreadCpuMs() - cpu0;
+  });
+  worker.join();
+  f.stalledMs = probe.StalledMs();
+  f.floorMs = bytes * kByteMs + writes * 1.0 + 3 * 100.0 + 1000.0;
+  return f;
+}
+
+// One plain write to each of `ports` at once, the owner polling every 50 ms
+// as tq940-cli does. CPU: the whole process but the stall probe.
+Figures MeasureFleet(const std::string& settings, const std::vector<int>& ports) {
+  SafeWritePlan plan;
+  plan.backup = false;
+  Figures f{};
+  StallProbe probe;
+  const double cpu0 = ProcessCpuMs();
+  const double t0 = NowMs();
+  auto fleet = FleetWrite::Start(settings, ports, DefaultImage(), plan, {}, false);
+  int polled = 0;
+  while (fleet->Running()) {
+    for (const auto& radio : fleet->radios()) polled += radio->state->overall;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  f.wallMs = NowMs() - t0;
+  f.stalledMs = probe.StalledMs();
+  f.cpuMs = ProcessCpuMs() - cpu0 - probe.CpuMs();
+  f.status = TransferStatus::StatusWriteDone;
+  for (const auto& radio : fleet->radios())
+    if (radio->state->status != TransferStatus::StatusWriteDone) f.status = radio->state->status;
+  return f;
+}
+
+// tq940-cli write FILE --ports ... as a user runs it: wall time and the
+// CPU time of the process (its threads included).
+Figures MeasureCli(const std::string& dir, const std::string& ports) {
+  const std::string cli = TQ940_APP_DIR "/tq940-cli";
+  std::vector<std::string> args = {cli, "--dir", dir, "write", dir + "/file.pgm", "--ports", ports,
+                                   "--no-backup", "--no-verify", "--yes"};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  Figures f{};
+  StallProbe probe;
+  const double t0 = NowMs();
+  pid_t pid = -1;
+  int status = -1;
+  rusage usage{};
+  if (posix_spawn(&pid, cli.c_str(), &actions, nullptr, argv.data(), environ) == 0) wait4(pid, &status, 0, &usage);
+  posix_spawn_file_actions_destroy(&actions);
+  f.wallMs = NowMs() - t0;
+  f.stalledMs = probe.StalledMs();
+  f.cpuMs = usage.ru_utime.tv_sec * 1e3 + usage.ru_utime.tv_usec / 1e3 + usage.ru_stime.tv_sec * 1e3 +
+            usage.ru_stime.tv_usec / 1e3;
+  f.status = WIFEXITED(status) && WEXITSTATUS(status) == 0 ? TransferStatus::StatusWriteDone
+                                                           : TransferStatus::StatusWriteFailed;
+  return f;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -132,24 +233,56 @@ int main(int argc, char** argv) {
   const std::string dir = templ;
   const std::string settings = dir + "/setting.ini";
   const std::string link = dir + "/com1";
-  std::ofstream(settings) << "[setup]\ncom=1\nsearchcom=0\n[ports]\nCOM1=" << link << "\n";
+  std::ofstream(settings) << "[setup]\ncom=1\nsearchcom=0\n[ports]\nCOM1=" << link << "\nCOM2=" << dir
+                          << "/com2\nCOM3=" << dir << "/com3\nCOM4=" << dir << "/com4\n";
   const pid_t sim = StartSim(link, dir + "/memory");
+  std::vector<pid_t> others;
+  for (int n = 2; n <= 4; ++n)
+    others.push_back(StartSim(dir + "/com" + std::to_string(n), dir + "/memory" + std::to_string(n)));
+  // The file tq940-cli writes: a new document (no channels, so --yes).
+  WriteBackupFile(dir + "/file.pgm", DefaultImage());
 
-  std::printf("%-6s %9s %9s %9s %9s %7s %7s %7s\n", "", "floor ms", "wall ms", "stalls", "net ms",
+  std::printf("%-8s %9s %9s %9s %9s %7s %7s %7s\n", "", "floor ms", "wall ms", "stalls", "net ms",
               "wall/fl", "net/fl", "cpu %");
   bool ok = true;
+  auto print = [&](const char* name, const Figures& f, double floorMs) {
+    const double net = f.wallMs - f.stalledMs;
+    std::printf("%-8s %9.0f %9.0f %9.0f %9.0f %7.3f %7.3f %7.2f%s\n", name, floorMs, f.wallMs, f.stalledMs, net,
+                f.wallMs / floorMs, net / floorMs, 100.0 * f.cpuMs / f.wallMs,
+                f.status == TransferStatus::StatusReadDone || f.status == TransferStatus::StatusWriteDone
+                    ? ""
+                    : "  (transfer failed)");
+  };
   for (int run = 0; run < runs; ++run) {
-    for (Direction d : {Direction::Read, Direction::Write}) {
-      const Figures f = Measure(settings, d);
-      const bool done = f.status == (d == Direction::Read ? TransferStatus::StatusReadDone
-                                                          : TransferStatus::StatusWriteDone);
-      ok = ok && done;
-      const double net = f.wallMs - f.stalledMs;
-      std::printf("%-6s %9.0f %9.0f %9.0f %9.0f %7.3f %7.3f %7.2f%s\n",
-                  d == Direction::Read ? "read" : "write", f.floorMs, f.wallMs, f.stalledMs, net,
-                  f.wallMs / f.floorMs, net / f.floorMs, 100.0 * f.cpuMs / f.wallMs,
-                  done ? "" : "  (transfer failed)");
-    }
+    const Figures read = Measure(settings, Direction::Read);
+    const Figures write = Measure(settings, Direction::Write);
+    print("read", read, read.floorMs);
+    print("write", write, write.floorMs);
+    ok = ok && read.status == TransferStatus::StatusReadDone && write.status == TransferStatus::StatusWriteDone;
+
+    // Backup, write and read-back against the sum of the three floors.
+    const Figures safe = MeasureSafeWrite(settings, dir + "/backups");
+    print("safe", safe, 2 * read.floorMs + write.floorMs);
+    std::printf("%-8s %9.0f  (its own traced floor)\n", "", safe.floorMs);
+
+    // The same write to one radio and to four at once: each against the
+    // write floor, and four against one.
+    const Figures one = MeasureFleet(settings, {1});
+    const Figures four = MeasureFleet(settings, {1, 2, 3, 4});
+    const Figures cli1 = MeasureCli(dir, "1");
+    const Figures cli4 = MeasureCli(dir, "1,2,3,4");
+    print("fleet 1", one, write.floorMs);
+    print("fleet 4", four, write.floorMs);
+    print("cli 1", cli1, write.floorMs);
+    print("cli 4", cli4, write.floorMs);
+    std::printf("%-8s four/one: wall %.3f, net %.3f (in process); wall %.3f, net %.3f (tq940-cli)\n", "",
+                four.wallMs / one.wallMs, (four.wallMs - four.stalledMs) / (one.wallMs - one.stalledMs),
+                cli4.wallMs / cli1.wallMs, (cli4.wallMs - cli4.stalledMs) / (cli1.wallMs - cli1.stalledMs));
+    for (const Figures* f : {&safe, &one, &four, &cli1, &cli4}) ok = ok && f->status == TransferStatus::StatusWriteDone;
+  }
+  for (pid_t other : others) {
+    kill(other, SIGTERM);
+    waitpid(other, nullptr, 0);
   }
   kill(sim, SIGTERM);
   waitpid(sim, nullptr, 0);
