@@ -23,11 +23,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include <spawn.h>
 #include <sys/resource.h>
 
 #include "codeplug/backups.h"
@@ -37,7 +37,6 @@
 #include "link/safe_write.h"
 #include "link/transfer.h"
 
-extern char** environ;
 
 namespace {
 
@@ -117,57 +116,49 @@ struct Figures {
   TransferStatus status;
 };
 
-Figures Measure(const std::string& settings, Direction direction) {
+// Runs `transfer` on a port of its own, on a thread of its own, traced for
+// its floor: the wire time and the 1 ms pause of every write, plus `pausesMs`
+// (100 ms after each opening, 1000 ms after a write).
+Figures MeasureTraced(const std::string& settings, double pausesMs,
+                      const std::function<TransferStatus(SerialPort&)>& transfer) {
   SerialPort port(settings);
   long long bytes = 0, writes = 0;
   port.SetTrace([&](LineDirection dir, const std::uint8_t*, std::size_t n) {
     bytes += static_cast<long long>(n);
     if (dir == LineDirection::ToRadio) ++writes;
   });
-  Image buffer{};
-  TransferState state;
   Figures f{};
   StallProbe probe;
   std::thread worker([&] {
     const double cpu0 = ThreadCpuMs();
     const double t0 = NowMs();
-    f.status = RunTransfer(port, settings, direction, buffer, state);
+    f.status = transfer(port);
     f.wallMs = NowMs() - t0;
     f.cpuMs = ThreadCpuMs() - cpu0;
   });
   worker.join();
   f.stalledMs = probe.StalledMs();
-  f.floorMs = bytes * kByteMs + writes * 1.0 + 100.0 + (direction == Direction::Write ? 1000.0 : 0.0);
+  f.floorMs = bytes * kByteMs + writes * 1.0 + pausesMs;
   return f;
 }
 
-// A safe write with backup and read-back, traced for its floor: three
-// connections (100 ms each) and one final pause.
-Figures MeasureSafeWrite(const std::string& settings, const std::string& folder) {
-  SerialPort port(settings);
-  long long bytes = 0, writes = 0;
-  port.SetTrace([&](LineDirection dir, const std::uint8_t*, std::size_t n) {
-    bytes += static_cast<long long>(n);
-    if (dir == LineDirection::ToRadio) ++writes;
+Figures Measure(const std::string& settings, Direction direction) {
+  return MeasureTraced(settings, 100.0 + (direction == Direction::Write ? 1000.0 : 0.0), [&](SerialPort& port) {
+    Image buffer{};
+    TransferState state;
+    return RunTransfer(port, settings, direction, buffer, state);
   });
+}
+
+// A safe write with backup and read-back: three connections, one write.
+Figures MeasureSafeWrite(const std::string& settings, const std::string& folder) {
   SafeWritePlan plan;
   plan.verify = true;
   plan.backupFolder = folder;
-  const Image image = DefaultImage();
-  TransferState state;
-  Figures f{};
-  StallProbe probe;
-  std::thread worker([&] {
-    const double cpu0 = ThreadCpuMs();
-    const double t0 = NowMs();
-    f.status = RunSafeWrite(port, settings, image, plan, [](const Image&) { return true; }, state);
-    f.wallMs = NowMs() - t0;
-    f.cpuMs = ThreadCpuMs() - cpu0;
+  return MeasureTraced(settings, 3 * 100.0 + 1000.0, [&](SerialPort& port) {
+    TransferState state;
+    return RunSafeWrite(port, settings, DefaultImage(), plan, [](const Image&) { return true; }, state);
   });
-  worker.join();
-  f.stalledMs = probe.StalledMs();
-  f.floorMs = bytes * kByteMs + writes * 1.0 + 3 * 100.0 + 1000.0;
-  return f;
 }
 
 // One plain write to each of `ports` at once, the owner polling every 50 ms
@@ -197,24 +188,21 @@ Figures MeasureFleet(const std::string& settings, const std::vector<int>& ports)
 // tq940-cli write FILE --ports ... as a user runs it: wall time and the
 // CPU time of the process (its threads included).
 Figures MeasureCli(const std::string& dir, const std::string& ports) {
-  const std::string cli = TQ940_APP_DIR "/tq940-cli";
-  std::vector<std::string> args = {cli, "--dir", dir, "write", dir + "/file.pgm", "--ports", ports,
-                                   "--no-backup", "--no-verify", "--yes"};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   Figures f{};
   StallProbe probe;
   const double t0 = NowMs();
-  pid_t pid = -1;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int quiet = open("/dev/null", O_WRONLY);
+    dup2(quiet, 1);
+    dup2(quiet, 2);
+    execl(TQ940_APP_DIR "/tq940-cli", "tq940-cli", "--dir", dir.c_str(), "write", (dir + "/file.pgm").c_str(),
+          "--ports", ports.c_str(), "--no-backup", "--no-verify", "--yes", static_cast<char*>(nullptr));
+    _exit(127);
+  }
   int status = -1;
   rusage usage{};
-  if (posix_spawn(&pid, cli.c_str(), &actions, nullptr, argv.data(), environ) == 0) wait4(pid, &status, 0, &usage);
-  posix_spawn_file_actions_destroy(&actions);
+  wait4(pid, &status, 0, &usage);
   f.wallMs = NowMs() - t0;
   f.stalledMs = probe.StalledMs();
   f.cpuMs = usage.ru_utime.tv_sec * 1e3 + usage.ru_utime.tv_usec / 1e3 + usage.ru_stime.tv_sec * 1e3 +
