@@ -15,7 +15,7 @@ filter=()
 case "$mode" in
   "") ;;
   --asan) build=build-asan; flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTQ940_SANITIZE=ON -DTQ940_BENCH=OFF) ;;
-  --tsan) build=build-tsan; flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTQ940_TSAN=ON -DTQ940_GUI=OFF -DTQ940_BENCH=OFF); filter=(-R '^Link|^Serial|^Transfer|^Sim|^TestMode|^Connect') ;;
+  --tsan) build=build-tsan; flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTQ940_TSAN=ON -DTQ940_GUI=OFF -DTQ940_BENCH=OFF); filter=(-R '^Link|^Serial|^Transfer|^Sim|^TestMode|^Connect|^SafeWrite|^Fleet') ;;
   *) echo "usage: $0 [--asan|--tsan]" >&2; exit 64 ;;
 esac
 

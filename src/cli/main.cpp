@@ -4,7 +4,8 @@
 //   tq940-cli [--dir DIR] show FILE.pgm
 //   tq940-cli [--dir DIR] diff A.pgm B.pgm
 //   tq940-cli [--dir DIR] [--trace] read OUT.pgm
-//   tq940-cli [--dir DIR] [--trace] write FILE.pgm [--backup OLD.pgm]
+//   tq940-cli [--dir DIR] [--trace] write FILE.pgm [--backup OLD.pgm | --no-backup]
+//             [--verify | --no-verify] [--yes] [--ports 1,3,4 | --all]
 //
 // DIR holds setting.ini and the language files (default: this program's
 // folder). Messages are the language file's texts; progress goes to stderr.
@@ -18,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include "cli/console.h"
+#include "cli/write_command.h"
 #include "codeplug/document.h"
 #include "rules/channel_rules.h"
 #include "rules/compare.h"
@@ -33,29 +36,13 @@
 namespace tq940 {
 namespace {
 
-enum Exit {
-  kExitOk = 0,
-  kExitDifferent = 1,
-  kExitNoConnection = 2,
-  kExitIncompleteId = 3,
-  kExitTransferFailed = 4,
-  kExitFile = 5,
-  kExitUsage = 64,
-};
-
 constexpr char kUsage[] =
     "usage: tq940-cli [--dir DIR] [--trace] new OUT.pgm [--range N]\n"
     "       tq940-cli [--dir DIR] show FILE.pgm\n"
     "       tq940-cli [--dir DIR] diff A.pgm B.pgm\n"
     "       tq940-cli [--dir DIR] [--trace] read OUT.pgm\n"
-    "       tq940-cli [--dir DIR] [--trace] write FILE.pgm [--backup OLD.pgm]\n";
-
-// The language file's text of a key; the key itself where the file has none,
-// so that a missing language file still gives a readable message.
-std::string Text(const Language& lang, const std::string& key) {
-  std::string text = lang.GetText(key);
-  return text == "Not Found" ? key : text;
-}
+    "       tq940-cli [--dir DIR] [--trace] write FILE.pgm [--backup OLD.pgm | --no-backup]\n"
+    "                 [--verify | --no-verify] [--yes] [--ports 1,3,4 | --all]\n";
 
 // Messages go to stderr; questions are answered OK (the command line is
 // the user's answer).
@@ -78,7 +65,7 @@ struct Options {
   std::string command;
   std::string file;
   std::string other;  // diff: the second file
-  std::string backup;
+  std::vector<std::string> writeOptions;
   int range = 0;
 };
 
@@ -97,9 +84,12 @@ bool ParseArgs(int argc, char** argv, Options& o) {
       if (*end != '\0' || n < 0 || n > 9) return false;
       o.range = static_cast<int>(n);
       if (o.command != "new") return false;
-    } else if (a == "--backup" && hasValue) {
-      o.backup = args[++i];
-      if (o.command != "write") return false;
+    } else if (o.command == "write" && IsWriteOption(a)) {
+      o.writeOptions.push_back(a);  // the write command reads its own options
+      if (WriteOptionTakesValue(a)) {
+        if (!hasValue) return false;
+        o.writeOptions.push_back(args[++i]);
+      }
     } else if (!a.empty() && a[0] == '-') {
       return false;
     } else if (o.command.empty()) {
@@ -253,24 +243,6 @@ int CmdRead(CCadrelDoc& doc, SerialPort& port, const AppSettings& settings, cons
   return doc.SaveTo(target).ok ? kExitOk : kExitFile;
 }
 
-int CmdWrite(CCadrelDoc& doc, SerialPort& port, AppSettings& settings, const Language& lang,
-             const Options& o, MessageService& messages) {
-  if (!doc.OpenDocumentFile(o.file).ok) return kExitFile;
-  if (!o.backup.empty()) {
-    // Keep what the radio holds before it is overwritten.
-    CCadrelDoc backup(settings, messages);
-    settings.silentNew = true;
-    backup.OnNewDocument();
-    if (int rc = CmdRead(backup, port, settings, lang, o.backup)) return rc;
-  }
-  doc.RefreshDerivedFields();
-  Image buffer = doc.image();
-  TransferState state;
-  if (int rc = Transfer(port, settings, lang, Direction::Write, buffer, state)) return rc;
-  std::fprintf(stderr, "%s\n", Text(lang, "IDS_PROMPT_WRITESUCC").c_str());
-  return kExitOk;
-}
-
 int Main(int argc, char** argv) {
   Options o;
   if (!ParseArgs(argc, argv, o)) {
@@ -296,7 +268,7 @@ int Main(int argc, char** argv) {
   if (o.command == "show") return CmdShow(doc, lang, o);
   if (o.command == "diff") return CmdDiff(doc, settings, lang, o, messages);
   if (o.command == "read") return CmdRead(doc, port, settings, lang, o.file);
-  return CmdWrite(doc, port, settings, lang, o, messages);
+  return RunWriteCommand(doc, port, settings, lang, o.file, o.writeOptions);
 }
 
 }  // namespace

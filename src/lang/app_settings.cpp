@@ -10,6 +10,18 @@
 
 namespace tq940 {
 
+namespace {
+
+bool ReadOnOff(const std::string& settingsPath, std::string_view key, bool def) {
+  return ReadChoiceInt(settingsPath, "setup", key, def ? 1 : 0) != 0;
+}
+
+bool StoreOnOff(const std::string& settingsPath, std::string_view key, bool on) {
+  return StoreChoice(settingsPath, "setup", key, on ? "1" : "0");
+}
+
+}  // namespace
+
 AppSettings::AppSettings(std::string exeDirectory)
     : exeDirectory_(std::move(exeDirectory)), settingsPath_(exeDirectory_ + "/setting.ini") {}
 
@@ -62,11 +74,16 @@ bool AppSettings::StoreCom(int port) const {
 
 bool AppSettings::SearchCom() const { return SetupSearchCom(settingsPath_); }
 
-bool AppSettings::SearchComChecked() const { return ReadChoiceInt(settingsPath_, "setup", "searchcom", 1) != 0; }
+bool AppSettings::SearchComChecked() const { return ReadOnOff(settingsPath_, "searchcom", true); }
 
-bool AppSettings::StoreSearchCom(bool on) const {
-  return StoreChoice(settingsPath_, "setup", "searchcom", on ? "1" : "0");
-}
+bool AppSettings::StoreSearchCom(bool on) const { return StoreOnOff(settingsPath_, "searchcom", on); }
+
+bool AppSettings::Backup() const { return ReadOnOff(settingsPath_, "backup", true); }
+bool AppSettings::StoreBackup(bool on) const { return StoreOnOff(settingsPath_, "backup", on); }
+bool AppSettings::Verify() const { return ReadOnOff(settingsPath_, "verify", false); }
+bool AppSettings::StoreVerify(bool on) const { return StoreOnOff(settingsPath_, "verify", on); }
+bool AppSettings::WritePreview() const { return ReadOnOff(settingsPath_, "writepreview", true); }
+bool AppSettings::StoreWritePreview(bool on) const { return StoreOnOff(settingsPath_, "writepreview", on); }
 
 std::string FileTitle(const std::string& path) {
   std::size_t slash = path.find_last_of('/');

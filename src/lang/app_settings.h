@@ -5,6 +5,9 @@
 //   [setup]     language=english   title of the .lang file beside the executable
 //               com=1              COM port number
 //               searchcom=1        automatic port search on (1) or off (0)
+//               backup=1           read and keep the radio's memory before each write
+//               verify=0           read back and compare after each write
+//               writepreview=1     show what a write changes before it starts
 //   [ModelInfo] Freq0=..., data0=136174   frequency range names and band edges
 //   [ports]     COM3=/dev/ttyUSB7  optional: the device a port number stands for
 #pragma once
@@ -53,6 +56,16 @@ class AppSettings {
   bool SearchComChecked() const;
   bool StoreSearchCom(bool on) const;
 
+  // The safety choices of a write, each on when its integer value is not
+  // zero: [setup] "backup" (default on), "verify" (default off) and
+  // "writepreview" (default on; it needs the backup, whose read it shows).
+  bool Backup() const;
+  bool StoreBackup(bool on) const;
+  bool Verify() const;
+  bool StoreVerify(bool on) const;
+  bool WritePreview() const;
+  bool StoreWritePreview(bool on) const;
+
   // One-shot flag: the next new-document step resets without asking.
   bool silentNew = false;
 
@@ -65,8 +78,8 @@ class AppSettings {
 // File title of a path: the name without folder and without its last extension.
 std::string FileTitle(const std::string& path);
 
-// The user's choices in setting.ini ([setup] language, com, searchcom and
-// the [ports] entries), read and written in this one place, for every
+// The user's choices in setting.ini ([setup] language, com, searchcom,
+// backup, verify, writepreview and the [ports] entries), read and written in this one place, for every
 // program and thread, by the path of the program folder's setting.ini.
 std::string ReadChoice(const std::string& settingsPath, std::string_view section, std::string_view key,
                        std::string_view def, std::size_t bufferChars);

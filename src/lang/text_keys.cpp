@@ -41,6 +41,10 @@ constexpr std::string_view kTextKeys[] = {
     key::kErrorInsertFull, key::kErrorPasteFull,
     key::kPasteSkipped,   key::kPasteProblem,    key::kPasteMore,        key::kPasteNotFreq,     key::kPasteNotTone,
     key::kPasteNotValue,  key::kPasteNotName,    key::kPasteReadOnly,
+    key::kPromptBackup,
+    key::kPromptVerify,   key::kPromptBackupKept, key::kErrorBackupRead, key::kErrorVerify,
+    key::kWarnRange,      key::kWarnNoChannels,  key::kWarnIncompleteFile, key::kWarnPriorityEmpty,
+    key::kWarnSameChannels,
 };
 
 struct Fallback {
@@ -112,6 +116,19 @@ constexpr Fallback kFallbacks[] = {
     {key::kPasteNotValue, "not one of the values of this column"},
     {key::kPasteNotName, "not a channel name (at most 5 letters, digits, blanks and - _ + *)"},
     {key::kPasteReadOnly, "this cell cannot be set on this channel"},
+    {key::kPromptBackup, "Reading the radio's memory for a backup..."},
+    {key::kPromptVerify, "Reading the radio back and comparing..."},
+    {key::kPromptBackupKept, "What the radio held before is kept in the backup file:\n"},
+    {key::kErrorBackupRead,
+     "The radio's memory could not be read completely for the backup, so nothing was written. Check the "
+     "cable and the radio, then try again."},
+    {key::kErrorVerify,
+     "The radio does not hold what was written: reading it back found a difference. First differing block: "},
+    {key::kWarnRange, "The radio is set for another frequency range than the file (radio, file): "},
+    {key::kWarnNoChannels, "The file has no channels: the radio would be left without any."},
+    {key::kWarnIncompleteFile, "The file was incomplete when it was opened: its missing part is empty."},
+    {key::kWarnPriorityEmpty, "The priority channel is an empty channel: "},
+    {key::kWarnSameChannels, "These channels share receive frequency and tones: "},
 };
 
 namespace fp = rid::function_page;
@@ -301,7 +318,9 @@ constexpr ListSection kListSections[] = {
 constexpr std::string_view kFollowedByValue[] = {
     key::kWarnSave,     key::kWarnModified,     key::kErrorFileOpen, key::kErrorFileSave,
     key::kWarnSkipBlock, key::kWarnShortFile,   key::kErrorSettingSave, key::kErrorPrint,
-    key::kErrorInsertFull, key::kErrorPasteFull, key::kPasteSkipped};
+    key::kErrorInsertFull, key::kErrorPasteFull, key::kPasteSkipped,
+    key::kPromptBackupKept, key::kErrorVerify,  key::kWarnRange,     key::kWarnPriorityEmpty,
+    key::kWarnSameChannels};
 
 constexpr std::string_view kAppendedToMessage[] = {key::kErrorPortPerm};
 

@@ -76,6 +76,23 @@ inline constexpr std::string_view kErrorPassword = "IDS_ERROR_PASSWORD";
 inline constexpr std::string_view kErrorPortPerm = "IDS_ERROR_PORTPERM";
 // After a read that skipped blocks; + the number of skipped blocks.
 inline constexpr std::string_view kWarnSkipBlock = "IDS_WARN_SKIPBLOCK";
+// A safe write: the phases after the backup read ("+ 45%" like kPromptWrite),
+// the backup kept (+ its path), a backup read that did not complete, and a
+// read-back that differs (+ the first differing block).
+inline constexpr std::string_view kPromptBackup = "IDS_PROMPT_BACKUP";
+inline constexpr std::string_view kPromptVerify = "IDS_PROMPT_VERIFY";
+inline constexpr std::string_view kPromptBackupKept = "IDS_PROMPT_BACKUPKEPT";
+inline constexpr std::string_view kErrorBackupRead = "IDS_ERROR_BACKUPREAD";
+inline constexpr std::string_view kErrorVerify = "IDS_ERROR_VERIFY";
+// What a write would do that the user may not want: the radio's frequency
+// range differs (+ both range names), the file has no channels, the file was
+// incomplete when opened, the priority channel is empty (+ its number), and
+// channels share receive frequency and tones (+ their numbers).
+inline constexpr std::string_view kWarnRange = "IDS_WARN_RANGE";
+inline constexpr std::string_view kWarnNoChannels = "IDS_WARN_NOCHANNELS";
+inline constexpr std::string_view kWarnIncompleteFile = "IDS_WARN_INCOMPLETEFILE";
+inline constexpr std::string_view kWarnPriorityEmpty = "IDS_WARN_PRIORITYEMPTY";
+inline constexpr std::string_view kWarnSameChannels = "IDS_WARN_SAMECHANNELS";
 // A ".pgm" file cannot be opened or read / written; + the path.
 inline constexpr std::string_view kErrorFileOpen = "IDS_ERROR_FILEOPEN";
 inline constexpr std::string_view kErrorFileSave = "IDS_ERROR_FILESAVE";

@@ -28,7 +28,7 @@ bool OpenPort(SerialPort& port, int number, TransferState& state) {
 }
 
 // Up to ten wake-ups on the open port; true when one was answered 0x06.
-bool WakeUp(SerialPort& port, const TransferState& state) {
+bool WakeRadio(SerialPort& port, const TransferState& state) {
   for (int attempt = 0; attempt < kWakeUpAttempts; ++attempt) {
     if (state.cancel) return false;
     port.DrainInput();
@@ -56,19 +56,22 @@ bool PauseUnlessCancelled(const TransferState& state, int ms) {
   return false;
 }
 
-ConnectResult ConnectToRadio(SerialPort& port, const std::string& settingsPath, TransferState& state) {
-  const bool searchOn = SetupSearchCom(settingsPath);
+namespace {
 
-  if (!port.IsOpen()) OpenPort(port, SetupCom(settingsPath), state);
+// Port `number` first (opened unless `port` is open); with `search`, then
+// ports 1..255 in turn. `settingsPath` receives a port found by the search.
+ConnectResult Connect(SerialPort& port, const std::string& settingsPath, TransferState& state, int number,
+                      bool search) {
+  if (!port.IsOpen()) OpenPort(port, number, state);
   if (!PauseUnlessCancelled(state, kSettleMs)) return Cancelled(port);
 
   // The configured port first; with the search on, then 1, 2, ... 255 (the
   // configured one again when its turn comes).
   int candidate = 1;
   for (;;) {
-    if (port.IsOpen() && WakeUp(port, state)) break;
+    if (port.IsOpen() && WakeRadio(port, state)) break;
     if (state.cancel) return Cancelled(port);
-    if (!searchOn) return ConnectResult::NoConnection;
+    if (!search) return ConnectResult::NoConnection;
     port.Close();
     while (candidate <= kMaxPortNumber && !OpenPort(port, candidate, state)) {
       if (state.cancel) return Cancelled(port);
@@ -79,6 +82,7 @@ ConnectResult ConnectToRadio(SerialPort& port, const std::string& settingsPath, 
     state.foundPort = candidate;
     state.progress = candidate;
     state.status = TransferStatus::StatusSearching;
+    number = candidate;
     ++candidate;
   }
 
@@ -96,7 +100,25 @@ ConnectResult ConnectToRadio(SerialPort& port, const std::string& settingsPath, 
     StoreChoice(settingsPath, "setup", "com", std::to_string(found));
     state.foundPort = -1;
   }
+  state.connectedPort = number;
   return ConnectResult::Connected;
+}
+
+}  // namespace
+
+ConnectResult ConnectToRadio(SerialPort& port, const std::string& settingsPath, TransferState& state) {
+  return Connect(port, settingsPath, state, SetupCom(settingsPath), SetupSearchCom(settingsPath));
+}
+
+ConnectResult ConnectToPort(SerialPort& port, int number, TransferState& state) {
+  return Connect(port, {}, state, number, false);
+}
+
+bool RadioAnswers(SerialPort& port, int number, TransferState& state) {
+  if (!OpenPort(port, number, state)) return port.LastOpenError() == OpenError::Permission;
+  const bool answered = PauseUnlessCancelled(state, kSettleMs) && WakeRadio(port, state);
+  port.Close();
+  return answered;
 }
 
 void Acknowledge(SerialPort& port) {

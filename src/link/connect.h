@@ -28,7 +28,19 @@ inline constexpr int kLineBaud = 9600;
 // and foundPort = its number. A port found by the search is stored as
 // [setup] "com" after a complete 8-byte identification. Honours
 // state.cancel between wake-up attempts and between ports.
+// On success state.connectedPort is the port number the radio answered on.
 ConnectResult ConnectToRadio(SerialPort& port, const std::string& settingsPath, TransferState& state);
+
+// As ConnectToRadio on port `number` only (opened unless `port` is open):
+// no search, nothing stored. For a write to several radios, where each
+// thread keeps to its own port.
+ConnectResult ConnectToPort(SerialPort& port, int number, TransferState& state);
+
+// Whether a radio is on port `number`: opens it, waits 100 ms, sends up to
+// ten wake-ups and closes it again; true when one was answered 0x06. Also
+// true when the port exists but refused this user (a connection then
+// reports the refusal). Nothing else is sent; honours state.cancel.
+bool RadioAnswers(SerialPort& port, int number, TransferState& state);
 
 // Sends the acknowledgement 0x06 (after stale input is dropped) and waits up
 // to 50 ms for the radio's one-byte answer, which is discarded.

@@ -18,7 +18,14 @@ TransferStatus Publish(TransferState& state, TransferStatus status) {
   return status;
 }
 
-TransferStatus ReadImage(SerialPort& port, Image& buffer, TransferState& state) {
+// One progress figure over all the blocks of a run, after block k of a loop.
+void PublishOverall(TransferState& state, ProgressSpan span, int k) {
+  if (span.total > 0) state.overall = (span.done + k + 1) * 100 / span.total;
+}
+
+}  // namespace
+
+BlocksResult ReadBlocks(SerialPort& port, Image& buffer, TransferState& state, ProgressSpan span) {
   std::uint8_t answer[frame::kDataFrameSize];
   for (int k = 0; k < kReadBlocks; ++k) {
     const int address = k * kBlockSize;
@@ -40,23 +47,25 @@ TransferStatus ReadImage(SerialPort& port, Image& buffer, TransferState& state) 
     } else if (state.cancel) {
       break;  // the owner closed the port under us: not a failure
     } else if (got < frame::kDataFrameSize) {
-      return Publish(state, TransferStatus::StatusReadFailed);
+      Publish(state, TransferStatus::StatusReadFailed);
+      return BlocksResult::Failed;
     } else {
       // Whole answers for the wrong block: skipped without an acknowledgement;
       // the radio may rely on this, so it stays, but it is counted.
       ++state.skippedBlocks;
     }
     state.progress = (k + 1) * 1600 / 4096;
+    PublishOverall(state, span, k);
     if (state.cancel) break;
   }
   if (state.cancel) {
     port.Close();
-    return state.status;
+    return BlocksResult::Cancelled;
   }
-  return Publish(state, TransferStatus::StatusReadDone);
+  return BlocksResult::Done;
 }
 
-TransferStatus WriteImage(SerialPort& port, const Image& buffer, TransferState& state) {
+BlocksResult WriteBlocks(SerialPort& port, const Image& buffer, TransferState& state, ProgressSpan span) {
   for (int k = 0; k < kWriteBlocks; ++k) {
     const int address = k * kBlockSize;
     const auto frame = frame::DataFrame(address, buffer.data() + address);
@@ -68,20 +77,21 @@ TransferStatus WriteImage(SerialPort& port, const Image& buffer, TransferState& 
     }
     if (!accepted) {
       if (state.cancel) break;
-      return Publish(state, TransferStatus::StatusWriteFailed);
+      Publish(state, TransferStatus::StatusWriteFailed);
+      return BlocksResult::Failed;
     }
     state.status = TransferStatus::StatusWriting;
     state.progress = (k + 1) * 1600 / 4064;
+    PublishOverall(state, span, k);
     if (state.cancel) break;
   }
   if (state.cancel || !PauseUnlessCancelled(state, kFinalPauseMs)) {
     port.Close();
-    return state.status;
+    return BlocksResult::Cancelled;
   }
-  return Publish(state, TransferStatus::StatusWriteDone);
+  return BlocksResult::Done;
 }
 
-}  // namespace
 
 TransferStatus RunTransfer(SerialPort& port, const std::string& settingsPath, Direction direction,
                            Image& buffer, TransferState& state) {
@@ -95,8 +105,14 @@ TransferStatus RunTransfer(SerialPort& port, const std::string& settingsPath, Di
     port.Close();
     return state.status;
   }
-  return direction == Direction::Read ? ReadImage(port, buffer, state)
-                                      : WriteImage(port, buffer, state);
+  if (direction == Direction::Read) {
+    return ReadBlocks(port, buffer, state, {0, kReadBlocks}) == BlocksResult::Done
+               ? Publish(state, TransferStatus::StatusReadDone)
+               : state.status.load();
+  }
+  return WriteBlocks(port, buffer, state, {0, kWriteBlocks}) == BlocksResult::Done
+             ? Publish(state, TransferStatus::StatusWriteDone)
+             : state.status.load();
 }
 
 Status TransferResult(const TransferState& state, const std::string& settingsPath) {

@@ -28,6 +28,24 @@ inline constexpr int kWriteBlocks = layout::kWriteEnd / kBlockSize;  // 254
 TransferStatus RunTransfer(SerialPort& port, const std::string& settingsPath, Direction direction,
                            Image& buffer, TransferState& state);
 
+// Where the blocks of one loop lie in a figure over several loops (a safe
+// write): `done` blocks came before, of `total`. state.overall is then the
+// percent of `total` after each block.
+struct ProgressSpan {
+  int done = 0;
+  int total = 0;
+};
+
+enum class BlocksResult { Done, Failed, Cancelled };
+
+// The block loops of RunTransfer, on a port connected to the radio. They
+// publish StatusReading / StatusWriting with progress after each block and
+// StatusReadFailed / StatusWriteFailed on failure, never the Done statuses.
+// Cancelled: the status was left as it was and the port closed. The write
+// includes the final 1000 ms pause.
+BlocksResult ReadBlocks(SerialPort& port, Image& buffer, TransferState& state, ProgressSpan span);
+BlocksResult WriteBlocks(SerialPort& port, const Image& buffer, TransferState& state, ProgressSpan span);
+
 // What to tell the user about a transfer that ended with state.status:
 // ok for StatusReadDone and StatusWriteDone (a read that skipped blocks is
 // still ok: see SkipWarning), otherwise the message key

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <thread>
 
+#include "link/safe_write.h"
 #include "link/transfer.h"
 
 namespace tq940 {
@@ -14,18 +15,17 @@ struct TransferWorker::Ending {
   bool ended = false;
 };
 
-std::shared_ptr<TransferWorker> TransferWorker::Start(std::shared_ptr<SerialPort> port,
-                                                      std::string settingsPath, Direction direction,
-                                                      std::shared_ptr<Image> buffer,
-                                                      std::shared_ptr<TransferState> state) {
+std::shared_ptr<TransferWorker> TransferWorker::Launch(std::shared_ptr<SerialPort> port, std::shared_ptr<Image> buffer,
+                                                       std::shared_ptr<TransferState> state, Job job) {
   std::shared_ptr<TransferWorker> worker(new TransferWorker);
   worker->state_ = state;
   worker->buffer_ = buffer;
   worker->ending_ = std::make_shared<Ending>();
-  std::thread([port = std::move(port), settingsPath = std::move(settingsPath), direction,
-               buffer = std::move(buffer), state = std::move(state), ending = worker->ending_]() mutable {
-    RunTransfer(*port, settingsPath, direction, *buffer, *state);
+  std::thread([port = std::move(port), buffer = std::move(buffer), state = std::move(state), job = std::move(job),
+               ending = worker->ending_]() mutable {
+    job(*port, *buffer, *state);
     // Let go of everything before telling that we ended.
+    job = nullptr;
     port.reset();
     buffer.reset();
     state.reset();
@@ -34,6 +34,27 @@ std::shared_ptr<TransferWorker> TransferWorker::Start(std::shared_ptr<SerialPort
     ending->cv.notify_all();
   }).detach();
   return worker;
+}
+
+std::shared_ptr<TransferWorker> TransferWorker::Start(std::shared_ptr<SerialPort> port,
+                                                      std::string settingsPath, Direction direction,
+                                                      std::shared_ptr<Image> buffer,
+                                                      std::shared_ptr<TransferState> state) {
+  return Launch(std::move(port), std::move(buffer), std::move(state),
+                [settingsPath = std::move(settingsPath), direction](SerialPort& p, Image& b, TransferState& s) {
+                  RunTransfer(p, settingsPath, direction, b, s);
+                });
+}
+
+std::shared_ptr<TransferWorker> TransferWorker::StartSafeWrite(std::shared_ptr<SerialPort> port,
+                                                               std::string settingsPath,
+                                                               std::shared_ptr<Image> buffer, SafeWritePlan plan,
+                                                               bool approval, std::shared_ptr<TransferState> state) {
+  return Launch(std::move(port), std::move(buffer), std::move(state),
+                [settingsPath = std::move(settingsPath), plan = std::move(plan), approval](
+                    SerialPort& p, Image& b, TransferState& s) {
+                  RunSafeWrite(p, settingsPath, b, plan, approval ? OwnerApproval(s) : WriteGate(), s);
+                });
 }
 
 bool TransferWorker::Running() const {
@@ -64,6 +85,16 @@ std::shared_ptr<TransferWorker> RadioLink::StartTransfer(Direction direction,
   if (!WaitUntilIdle(limit)) return nullptr;
   state->Reset();
   last_ = TransferWorker::Start(port_, settingsPath_, direction, std::move(buffer), std::move(state));
+  return last_;
+}
+
+std::shared_ptr<TransferWorker> RadioLink::StartSafeWrite(std::shared_ptr<Image> buffer, SafeWritePlan plan,
+                                                          bool approval, std::shared_ptr<TransferState> state,
+                                                          std::chrono::milliseconds limit) {
+  if (!WaitUntilIdle(limit)) return nullptr;
+  state->Reset();
+  last_ = TransferWorker::StartSafeWrite(port_, settingsPath_, std::move(buffer), std::move(plan), approval,
+                                         std::move(state));
   return last_;
 }
 

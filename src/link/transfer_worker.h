@@ -11,13 +11,22 @@
 //   every 20 ms:   read state->status, progress, foundPort
 //   Cancel:        worker->Cancel(); link.port().Close()
 //   quit:          link.Shutdown()
+//
+// A safe write (safe_write.h) runs the same way, with more to poll:
+//   dialog OK:     worker = link.StartSafeWrite(buffer, plan, preview, state)
+//   every 20 ms:   state->phase, overall (one bar over all phases), status
+//   phase Approval (preview on): show state->RadioMemory() against the
+//                  document; Write: worker->Approve(); Cancel: as above
+//   StatusWriteDone: state->BackupFile() names the backup kept
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "codeplug/field_map.h"
+#include "link/safe_write.h"
 #include "link/serial_port.h"
 #include "link/transfer_state.h"
 
@@ -36,8 +45,16 @@ class TransferWorker {
                                                std::shared_ptr<Image> buffer,
                                                std::shared_ptr<TransferState> state);
 
+  // Starts RunSafeWrite of `buffer` on a new detached thread. With
+  // `approval` the write waits after the backup until Approve or Cancel.
+  static std::shared_ptr<TransferWorker> StartSafeWrite(std::shared_ptr<SerialPort> port, std::string settingsPath,
+                                                        std::shared_ptr<Image> buffer, SafeWritePlan plan,
+                                                        bool approval, std::shared_ptr<TransferState> state);
+
   // Asks the worker to stop at its next check; it leaves the status as it was.
   void Cancel() { state_->cancel = true; }
+  // Lets a safe write waiting in phase Approval go on with the write.
+  void Approve() { state_->approved = true; }
   // True until the worker's thread has finished its last action.
   bool Running() const;
   // Waits up to `limit` for the worker to end; true when it has.
@@ -50,6 +67,9 @@ class TransferWorker {
   struct Ending;  // shared with the thread
 
  private:
+  using Job = std::function<void(SerialPort&, Image&, TransferState&)>;
+  static std::shared_ptr<TransferWorker> Launch(std::shared_ptr<SerialPort> port, std::shared_ptr<Image> buffer,
+                                                std::shared_ptr<TransferState> state, Job job);
   TransferWorker() = default;
   std::shared_ptr<TransferState> state_;
   std::shared_ptr<Image> buffer_;
@@ -78,6 +98,13 @@ class RadioLink {
   std::shared_ptr<TransferWorker> StartTransfer(Direction direction, std::shared_ptr<Image> buffer,
                                                 std::shared_ptr<TransferState> state,
                                                 std::chrono::milliseconds limit = kWorkerWait);
+
+  // As StartTransfer, for a safe write of `buffer` (the refreshed copy of
+  // the document's image) by `plan`; `approval` stops after the backup until
+  // the worker's Approve or Cancel.
+  std::shared_ptr<TransferWorker> StartSafeWrite(std::shared_ptr<Image> buffer, SafeWritePlan plan, bool approval,
+                                                 std::shared_ptr<TransferState> state,
+                                                 std::chrono::milliseconds limit = kWorkerWait);
 
   // For quitting: cancels a running worker, closes the port and waits up to
   // `limit` for the worker. True when it has ended.

@@ -47,7 +47,7 @@ const char* Usage() {
   return "usage: tq940-sim --link PATH [--memory FILE] [--baud 9600] [--log FILE]\n"
          "                 [--silent] [--wake-on N] [--id-bytes K]\n"
          "                 [--wrong-address B,...] [--short B[:N],...] [--no-ack B[:N],...]\n"
-         "                 [--late-ack-answer B,...] [--hangup-after K]\n"
+         "                 [--late-ack-answer B,...] [--corrupt-write B,...] [--hangup-after K]\n"
          "Simulates a TQ940 radio on a pseudo-terminal; PATH becomes a symlink to it.\n"
          "  --memory FILE         the radio's 4096-byte memory (a new file starts as a\n"
          "                        default image); saved after every written block\n"
@@ -60,6 +60,8 @@ const char* Usage() {
          "  --short B[:N]         answer the first N read requests for block B short\n"
          "  --no-ack B[:N]        leave the first N writes of block B unanswered\n"
          "  --late-ack-answer B   answer the acknowledgement of block B 80 ms late\n"
+         "  --corrupt-write B     store a written block B with its first byte changed,\n"
+         "                        acknowledging it as usual\n"
          "  --hangup-after K      hang up the line once block K has been answered\n"
          "Blocks are numbered 0..255 (address / 16); lists are comma-separated.\n";
 }
@@ -87,6 +89,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     else if (name == "--short") ok = ToBlockMap(value, o.shortAnswer);
     else if (name == "--no-ack") ok = ToBlockMap(value, o.noAck);
     else if (name == "--late-ack-answer") ok = ToBlockSet(value, o.lateAckAnswer);
+    else if (name == "--corrupt-write") ok = ToBlockSet(value, o.corruptWrite);
     else if (name == "--hangup-after") ok = ToInt(value, o.hangUpAfter);
     else {
       error = "unknown option " + name;

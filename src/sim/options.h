@@ -19,6 +19,7 @@ struct Options {
   std::map<int, int> shortAnswer;  // --short B[:N],...: first N answers cut short
   std::map<int, int> noAck;        // --no-ack B[:N],...: first N writes unanswered
   std::set<int> lateAckAnswer;     // --late-ack-answer B,...: ack answer 80 ms late
+  std::set<int> corruptWrite;      // --corrupt-write B,...: store block B with a byte changed
   int hangUpAfter = -1;    // --hangup-after K: hang up once block K is answered
 };
 

@@ -138,6 +138,7 @@ void Radio::Frame(std::vector<Answer>& out) {
       if (Faulty(options_.noAck, block, attempt)) return;
       if (address + kBlockSize <= kImageSize) {
         std::copy(pending_.begin() + frame::kHeaderSize, pending_.end(), memory_.begin() + address);
+        if (options_.corruptWrite.count(block)) memory_[address] ^= 0x01;  // a weak memory cell
         changed_ = true;
       }
       Reply({frame::kAck}, out, 0, block == options_.hangUpAfter);

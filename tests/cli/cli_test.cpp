@@ -7,10 +7,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <dirent.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "codeplug/document.h"
@@ -67,12 +71,62 @@ class CliTest : public ::testing::Test {
     WriteFile(dir_ / "english.lang", ReadFile(std::string(TQ940_RESOURCES_DIR) + "/english.lang"));
   }
   void TearDown() override {
-    if (sim_ > 0) {
-      ::kill(sim_, SIGTERM);
-      ::waitpid(sim_, nullptr, 0);
+    if (sim_ > 0) sims_.push_back(sim_);
+    for (pid_t pid : sims_) {
+      ::kill(pid, SIGTERM);
+      ::waitpid(pid, nullptr, 0);
     }
   }
-  Outcome Cli(const std::string& args) { return Shell(kCli + " --dir " + dir_.path() + " " + args, dir_); }
+  // Backups go to the test folder's data folder.
+  Outcome Cli(const std::string& args) {
+    return Shell("XDG_DATA_HOME=" + (dir_ / "data") + " " + kCli + " --dir " + dir_.path() + " " + args, dir_);
+  }
+  std::string BackupFolder() const { return dir_ / "data/tq940/backups"; }
+  std::vector<std::string> Backups() const {
+    std::vector<std::string> names;
+    if (DIR* d = ::opendir(BackupFolder().c_str())) {
+      while (dirent* e = ::readdir(d))
+        if (e->d_name[0] != '.') names.push_back(BackupFolder() + "/" + e->d_name);
+      ::closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  // Runs tq940-sim with `args`; ready once its link exists.
+  pid_t Spawn(std::vector<std::string> args, const std::string& link) {
+    args.insert(args.begin(), kSim);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    EXPECT_EQ(posix_spawn(&pid, kSim.c_str(), &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    struct stat st {};
+    for (int i = 0; i < 1000 && ::stat(link.c_str(), &st) != 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(::stat(link.c_str(), &st), 0) << "the simulator made no link";
+    return pid;
+  }
+
+  // Every port 1..255 names a link in the test folder, so that no walk over
+  // the ports ever reaches a real device; search off.
+  void MapEveryPort() {
+    std::string ini = ReadFile(std::string(TQ940_RESOURCES_DIR) + "/setting.ini") + "\n[ports]\n";
+    for (int n = 1; n <= 255; ++n) ini += "COM" + std::to_string(n) + "=" + (dir_ / ("com" + std::to_string(n))) + "\n";
+    WriteFile(dir_ / "setting.ini", ini);
+    ASSERT_TRUE(ini::WriteString(dir_ / "setting.ini", "setup", "searchcom", "0"));
+  }
+  // A simulator on port n (after MapEveryPort), its memory in memN.
+  void StartSimOn(int n, std::vector<std::string> extra = {}) {
+    const std::string link = dir_ / ("com" + std::to_string(n));
+    std::vector<std::string> args = {"--link", link, "--memory", dir_ / ("mem" + std::to_string(n))};
+    args.insert(args.end(), extra.begin(), extra.end());
+    sims_.push_back(Spawn(args, link));
+  }
 
   // A simulator on COM1 with its memory in mem.bin; search off.
   void StartSim(std::vector<std::string> extra = {}) {
@@ -80,20 +134,9 @@ class CliTest : public ::testing::Test {
     ini += "\n[ports]\nCOM1=" + (dir_ / "tty") + "\n";
     WriteFile(dir_ / "setting.ini", ini);
     ASSERT_TRUE(ini::WriteString(dir_ / "setting.ini", "setup", "searchcom", "0"));
-    std::vector<std::string> args = {kSim, "--link", dir_ / "tty", "--memory", dir_ / "mem.bin"};
+    std::vector<std::string> args = {"--link", dir_ / "tty", "--memory", dir_ / "mem.bin"};
     args.insert(args.end(), extra.begin(), extra.end());
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    ASSERT_EQ(posix_spawn(&sim_, kSim.c_str(), &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    struct stat st {};
-    for (int i = 0; i < 1000 && ::stat((dir_ / "tty").c_str(), &st) != 0; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_EQ(::stat((dir_ / "tty").c_str(), &st), 0) << "the simulator made no link";
+    sim_ = Spawn(args, dir_ / "tty");
   }
 
   // A document with a few channels and settings, saved as `name`.
@@ -127,6 +170,7 @@ class CliTest : public ::testing::Test {
 
   TempDir dir_;
   pid_t sim_ = -1;
+  std::vector<pid_t> sims_;
 };
 
 TEST_F(CliTest, ShowPrintsWhatThePagesShow) {
@@ -202,6 +246,16 @@ TEST_F(CliTest, ExitStatusesOfBadUse) {
       {"show " + (dir_ / "other.pgm"), 5},
       {"write " + (dir_ / "other.pgm"), 5},
       {"new " + (dir_ / "no/such/dir.pgm"), 5},
+      {"write x.pgm --ports", 64},
+      {"write x.pgm --ports 0", 64},
+      {"write x.pgm --ports 1,1", 64},
+      {"write x.pgm --ports 1,x", 64},
+      {"write x.pgm --ports 1 --all", 64},
+      {"write x.pgm --backup a.pgm --no-backup", 64},
+      {"write x.pgm --backup a.pgm --ports 1,2", 64},
+      {"write x.pgm --all --backup a.pgm", 64},
+      {"--yes write x.pgm", 64},
+      {"show x.pgm --verify", 64},
   };
   for (const Row& r : rows) EXPECT_EQ(Cli(r.args).status, r.status) << r.args;
   EXPECT_EQ(Shell(kCli + " --dir " + (dir_ / "nowhere") + " show x.pgm", dir_).status, 5);
@@ -241,6 +295,162 @@ TEST_F(CliTest, TransferFailuresHaveTheirStatus) {
   read = Cli("read " + (dir_ / "x.pgm"));
   EXPECT_EQ(read.status, 2) << read.err;
   EXPECT_NE(read.err.find(dir_ / "tty"), std::string::npos) << "names the device: " << read.err;
+}
+
+std::string MemoryOf(const std::string& path) { return ReadFile(path); }
+
+TEST_F(CliTest, WriteKeepsTheRadiosMemoryInTheBackupFolder) {
+  ASSERT_NO_FATAL_FAILURE(StartSim());
+  const std::string sample = SampleFile("sample.pgm");
+  const std::string before = MemoryOf(dir_ / "mem.bin");
+  Outcome write = Cli("write " + sample);
+  ASSERT_EQ(write.status, 0) << write.err;
+  ASSERT_EQ(Backups().size(), 1u);
+  const std::string backup = Backups()[0];
+  EXPECT_NE(backup.find("/backup-"), std::string::npos);
+  EXPECT_NE(backup.find("-COM1.pgm"), std::string::npos) << backup;
+  EXPECT_EQ(FirstDifference(ReadFile(backup).substr(48), before), -1) << "the backup is the radio's former memory";
+  EXPECT_NE(write.err.find("kept in the backup file:\n" + backup), std::string::npos) << write.err;
+  EXPECT_NE(write.err.find("The data was written to the radio."), std::string::npos) << write.err;
+
+  // --no-backup, and the setting turned off, keep nothing more.
+  EXPECT_EQ(Cli("write " + sample + " --no-backup").status, 0);
+  ASSERT_TRUE(ini::WriteString(dir_ / "setting.ini", "setup", "backup", "0"));
+  EXPECT_EQ(Cli("write " + sample).status, 0);
+  EXPECT_EQ(Backups().size(), 1u);
+  EXPECT_EQ(FirstDifference(MemoryOf(dir_ / "mem.bin").substr(0, 0xFE0), ReadFile(sample).substr(48, 0xFE0)), -1);
+}
+
+TEST_F(CliTest, AFailedBackupReadWritesNothing) {
+  ASSERT_NO_FATAL_FAILURE(StartSim({"--short", "9"}));
+  const std::string before = MemoryOf(dir_ / "mem.bin");
+  Outcome write = Cli("write " + SampleFile("sample.pgm"));
+  EXPECT_EQ(write.status, 4) << write.err;
+  EXPECT_NE(write.err.find("could not be read completely for the backup"), std::string::npos) << write.err;
+  EXPECT_EQ(FirstDifference(MemoryOf(dir_ / "mem.bin"), before), -1);
+  EXPECT_TRUE(Backups().empty());
+}
+
+TEST_F(CliTest, ReadBackFindsABlockStoredWrongly) {
+  ASSERT_NO_FATAL_FAILURE(StartSim({"--corrupt-write", "13"}));
+  const std::string sample = SampleFile("sample.pgm");
+  struct Row {
+    const char* options;
+    const char* verifySetting;
+    int status;
+  } rows[] = {
+      {"--verify", "0", 4},
+      {"", "1", 4},
+      {"--no-verify", "1", 0},
+      {"", "0", 0},
+  };
+  for (const Row& r : rows) {
+    ASSERT_TRUE(ini::WriteString(dir_ / "setting.ini", "setup", "verify", r.verifySetting));
+    Outcome write = Cli("write " + sample + " --no-backup " + r.options);
+    EXPECT_EQ(write.status, r.status) << r.options << " verify=" << r.verifySetting << "\n" << write.err;
+    if (r.status == 4) {
+      EXPECT_NE(write.err.find("First differing block: 13 (0x0D0)"), std::string::npos) << write.err;
+    }
+  }
+}
+
+TEST_F(CliTest, WarningsStopTheWriteWithoutYes) {
+  // A file without channels: stopped before the radio is touched.
+  ASSERT_NO_FATAL_FAILURE(StartSim({"--log", dir_ / "sim.log"}));
+  ASSERT_EQ(Cli("new " + (dir_ / "empty.pgm")).status, 0);
+  const std::string before = MemoryOf(dir_ / "mem.bin");
+  Outcome write = Cli("write " + (dir_ / "empty.pgm"));
+  EXPECT_EQ(write.status, 1) << write.err;
+  EXPECT_NE(write.err.find("The file has no channels"), std::string::npos) << write.err;
+  EXPECT_NE(write.err.find("--yes"), std::string::npos) << write.err;
+  EXPECT_EQ(ReadFile(dir_ / "sim.log"), "") << "the radio was not contacted";
+  EXPECT_TRUE(Backups().empty());
+  write = Cli("write " + (dir_ / "empty.pgm") + " --yes");
+  EXPECT_EQ(write.status, 0) << write.err;
+  EXPECT_NE(write.err.find("The file has no channels"), std::string::npos) << "still told";
+
+  // A radio on another frequency range: found by the backup read.
+  const std::string sample = SampleFile("sample.pgm");
+  ::kill(sim_, SIGTERM);  // it saves its memory as it stops
+  ::waitpid(sim_, nullptr, 0);
+  sim_ = -1;
+  std::string uhf = before;
+  uhf[0x0D56] = static_cast<char>(0xF1);
+  WriteFile(dir_ / "mem.bin", uhf);
+  ASSERT_NO_FATAL_FAILURE(StartSim());
+  write = Cli("write " + sample);
+  EXPECT_EQ(write.status, 1) << write.err;
+  EXPECT_NE(write.err.find("another frequency range than the file (radio, file): 400-470MHz, 136-174MHz"),
+            std::string::npos)
+      << write.err;
+  EXPECT_EQ(FirstDifference(MemoryOf(dir_ / "mem.bin"), uhf), -1) << "nothing written";
+  EXPECT_EQ(Backups().size(), 2u) << "the backup read completed and is kept";
+  EXPECT_EQ(Cli("write " + sample + " --yes").status, 0);
+}
+
+// The rows of the summary table: port, device, result, seconds, backup.
+std::vector<std::vector<std::string>> TableRows(const std::string& out) {
+  std::vector<std::vector<std::string>> rows;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) {
+    std::vector<std::string> cells;
+    std::size_t start = 0;
+    while (start < line.size()) {  // cells are parted by two blanks or more
+      std::size_t gap = line.find("  ", start);
+      cells.push_back(line.substr(start, gap == std::string::npos ? std::string::npos : gap - start));
+      if (gap == std::string::npos) break;
+      start = line.find_first_not_of(' ', gap);
+    }
+    rows.push_back(cells);
+  }
+  return rows;
+}
+
+TEST_F(CliTest, OneFileToSeveralRadios) {
+  ASSERT_NO_FATAL_FAILURE(MapEveryPort());
+  StartSimOn(1);
+  StartSimOn(2);
+  StartSimOn(3, {"--silent"});
+  const std::string sample = SampleFile("sample.pgm");
+  Outcome write = Cli("write " + sample + " --ports 1,2,3 --verify");
+  EXPECT_EQ(write.status, 2) << write.err;
+  const std::string written = ReadFile(sample).substr(48, 0xFE0);
+  EXPECT_EQ(FirstDifference(MemoryOf(dir_ / "mem1"), MemoryOf(dir_ / "mem2")), -1);
+  EXPECT_EQ(FirstDifference(MemoryOf(dir_ / "mem1").substr(0, 0xFE0), written), -1);
+  auto rows = TableRows(write.out);
+  ASSERT_EQ(rows.size(), 4u) << write.out;
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"port", "device", "result", "seconds", "backup"}));
+  // One backup for each radio that answered, named after its port.
+  std::vector<std::string> backups = Backups();
+  ASSERT_EQ(backups.size(), 2u);
+  std::sort(backups.begin(), backups.end(), [](const std::string& a, const std::string& b) {
+    return a.substr(a.rfind('-')) < b.substr(b.rfind('-'));
+  });
+  EXPECT_NE(backups[0].find("-COM1.pgm"), std::string::npos);
+  struct Expected {
+    const char* port;
+    const char* result;
+    std::string backup;
+  } expected[] = {{"COM1", "ok", backups[0]}, {"COM2", "ok", backups[1]}, {"COM3", "no connection", "-"}};
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(rows[i + 1].size(), 5u) << write.out;
+    EXPECT_EQ(rows[i + 1][0], expected[i].port);
+    EXPECT_EQ(rows[i + 1][1], dir_ / ("com" + std::to_string(i + 1)));
+    EXPECT_EQ(rows[i + 1][2], expected[i].result);
+    EXPECT_GT(std::stod(rows[i + 1][3]), 0.0);
+    EXPECT_EQ(rows[i + 1][4], expected[i].backup);
+  }
+  EXPECT_NE(write.err.find("COM3: Error: No answer from the radio."), std::string::npos) << write.err;
+
+  // Every radio that answers: the silent one is passed over, not failed.
+  write = Cli("write " + sample + " --all --no-backup");
+  EXPECT_EQ(write.status, 0) << write.err;
+  rows = TableRows(write.out);
+  ASSERT_EQ(rows.size(), 4u) << write.out;
+  EXPECT_EQ(rows[1][2], "ok");
+  EXPECT_EQ(rows[2][2], "ok");
+  EXPECT_EQ(rows[3][0], "COM3");
+  EXPECT_EQ(rows[3][2], "skipped");
 }
 
 }  // namespace

@@ -127,5 +127,30 @@ TEST(AppSettings, PortKeys) {
   EXPECT_EQ(ReadFile(settings.SettingsPath()), "; mine\n[setup]\nlanguage=chinese\ncom=2\nsearchcom=0\n");
 }
 
+TEST(AppSettings, WriteSafetyKeys) {
+  TempDir dir;
+  AppSettings settings(dir.path());
+  struct Row {
+    const char* ini;
+    bool backup, verify, preview;
+  } rows[] = {
+      {"", true, false, true},  // a missing key is its default
+      {"[setup]\nbackup=0\nverify=1\nwritepreview=0\n", false, true, false},
+      {"[setup]\nbackup=\nverify=\nwritepreview=\n", true, false, true},  // no number: the default
+      {"[setup]\nbackup=2\nverify=07\nwritepreview=00\n", true, true, false},
+  };
+  for (const Row& r : rows) {
+    WriteFile(settings.SettingsPath(), r.ini);
+    EXPECT_EQ(settings.Backup(), r.backup) << r.ini;
+    EXPECT_EQ(settings.Verify(), r.verify) << r.ini;
+    EXPECT_EQ(settings.WritePreview(), r.preview) << r.ini;
+  }
+  WriteFile(settings.SettingsPath(), "[setup]\ncom=3\n");
+  ASSERT_TRUE(settings.StoreBackup(false));
+  ASSERT_TRUE(settings.StoreVerify(true));
+  ASSERT_TRUE(settings.StoreWritePreview(false));
+  EXPECT_EQ(ReadFile(settings.SettingsPath()), "[setup]\ncom=3\nbackup=0\nverify=1\nwritepreview=0\n");
+}
+
 }  // namespace
 }  // namespace tq940

@@ -1,0 +1,29 @@
+// What every tq940-cli command shares: its exit statuses and the texts of
+// the language file.
+#pragma once
+
+#include <string>
+
+#include "lang/language.h"
+
+namespace tq940 {
+
+enum Exit {
+  kExitOk = 0,
+  kExitDifferent = 1,     // diff: the documents differ
+  kExitNotConfirmed = 1,  // a write stopped by its warnings (no --yes)
+  kExitNoConnection = 2,
+  kExitIncompleteId = 3,
+  kExitTransferFailed = 4,
+  kExitFile = 5,
+  kExitUsage = 64,
+};
+
+// The language file's text of a key; the key itself where the file has none,
+// so that a missing language file still gives a readable message.
+inline std::string Text(const Language& lang, const std::string& key) {
+  std::string text = lang.GetText(key);
+  return text == "Not Found" ? key : text;
+}
+
+}  // namespace tq940

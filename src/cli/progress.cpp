@@ -1,0 +1,123 @@
+#include "cli/progress.h"
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+namespace tq940 {
+namespace {
+
+constexpr int kBarWidth = 20;
+
+// Characters, not bytes: a UTF-8 sequence counts once.
+std::size_t Chars(const std::string& text) {
+  return static_cast<std::size_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+std::string Padded(const std::string& text, std::size_t width) {
+  const std::size_t n = Chars(text);
+  return n >= width ? text : text + std::string(width - n, ' ');
+}
+
+// The first `width` characters of text.
+std::string Cut(const std::string& text, std::size_t width) {
+  std::size_t chars = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && chars++ == width) return text.substr(0, i);
+  }
+  return text;
+}
+
+std::size_t TerminalColumns(std::FILE* out) {
+  winsize size{};
+  if (ioctl(fileno(out), TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+  return 80;
+}
+
+}  // namespace
+
+PortLines::PortLines(std::FILE* out, bool terminal, std::vector<std::string> labels)
+    : out_(out), terminal_(terminal) {
+  for (std::string& label : labels) {
+    labelWidth_ = std::max(labelWidth_, Chars(label));
+    Line line;
+    line.label = std::move(label);
+    lines_.push_back(std::move(line));
+  }
+}
+
+void PortLines::Set(std::size_t i, int percent, const std::string& text) {
+  Line& line = lines_.at(i);
+  if (line.percent == percent && line.text == text) return;
+  line.percent = percent;
+  line.text = text;
+  line.dirty = true;
+}
+
+void PortLines::SetLabel(std::size_t i, const std::string& label) {
+  Line& line = lines_.at(i);
+  if (line.label == label) return;
+  line.label = label;
+  labelWidth_ = std::max(labelWidth_, Chars(label));
+  line.dirty = true;
+}
+
+std::string PortLines::Format(const Line& line) const {
+  std::string out = Padded(line.label, labelWidth_);
+  if (line.percent >= 0) {
+    const int filled = std::clamp(line.percent, 0, 100) * kBarWidth / 100;
+    char figure[8];
+    std::snprintf(figure, sizeof figure, "%3d%%", std::clamp(line.percent, 0, 100));
+    out += "  [" + std::string(static_cast<std::size_t>(filled), '#') +
+           std::string(static_cast<std::size_t>(kBarWidth - filled), ' ') + "] " + figure;
+  }
+  if (!line.text.empty()) out += "  " + line.text;
+  return out;
+}
+
+void PortLines::Draw() {
+  if (terminal_) {
+    if (std::none_of(lines_.begin(), lines_.end(), [](const Line& l) { return l.dirty; }) && drawn_) return;
+    const std::size_t columns = TerminalColumns(out_);
+    // Back to the first line, then every line rewritten and cleared to its end;
+    // a line never reaches the last column, so none wraps.
+    if (drawn_) std::fprintf(out_, "\x1b[%zuA", lines_.size());
+    for (Line& line : lines_) {
+      std::fprintf(out_, "\r%s\x1b[K\n", Cut(Format(line), columns - 1).c_str());
+      line.dirty = false;
+    }
+    drawn_ = true;
+  } else {
+    for (Line& line : lines_) {
+      if (!line.dirty) continue;
+      line.dirty = false;
+      if (line.percent < 0 && line.text.empty()) continue;  // nothing to tell yet
+      const std::string words = line.label + '\n' + line.text;  // all but the figure
+      if (words == line.shownText && line.percent / 10 == line.shownPercent / 10) continue;
+      std::fprintf(out_, "%s\n", Format(line).c_str());
+      line.shownText = words;
+      line.shownPercent = line.percent;
+    }
+  }
+  std::fflush(out_);
+}
+
+std::string FormatTable(const std::vector<std::vector<std::string>>& rows) {
+  std::vector<std::size_t> widths;
+  for (const auto& row : rows) {
+    if (widths.size() < row.size()) widths.resize(row.size(), 0);
+    for (std::size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], Chars(row[c]));
+  }
+  std::string out;
+  for (const auto& row : rows) {
+    std::string line;
+    for (std::size_t c = 0; c < row.size(); ++c) line += c + 1 < row.size() ? Padded(row[c], widths[c]) + "  " : row[c];
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    out += line + "\n";
+  }
+  return out;
+}
+
+}  // namespace tq940

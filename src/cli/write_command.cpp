@@ -1,0 +1,321 @@
+#include "cli/write_command.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "cli/console.h"
+#include "cli/progress.h"
+#include "codeplug/backups.h"
+#include "link/connect.h"
+#include "link/fleet.h"
+#include "link/port_info.h"
+#include "link/port_map.h"
+#include "link/safe_write.h"
+#include "rules/write_warnings.h"
+
+namespace tq940 {
+namespace {
+
+constexpr auto kPollInterval = std::chrono::milliseconds(50);
+
+struct WriteOptions {
+  std::string backupFile;
+  std::optional<bool> backup;  // unset: [setup] "backup"
+  std::optional<bool> verify;  // unset: [setup] "verify"
+  bool yes = false;
+  std::vector<int> ports;
+  bool all = false;
+};
+
+// "1,3,4" -> {1, 3, 4}: port numbers 1..255, each once.
+bool ParsePorts(const std::string& text, std::vector<int>& ports) {
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t comma = text.find(',', start);
+    const std::string item = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    char* end = nullptr;
+    const long n = std::strtol(item.c_str(), &end, 10);
+    if (item.empty() || *end != '\0' || n < 1 || n > kMaxPortNumber) return false;
+    if (std::find(ports.begin(), ports.end(), n) != ports.end()) return false;
+    ports.push_back(static_cast<int>(n));
+    if (comma == std::string::npos) return true;
+    start = comma + 1;
+  }
+}
+
+// Empty when the options make sense, else what is wrong with them.
+std::string ParseWriteOptions(const std::vector<std::string>& args, WriteOptions& o) {
+  bool portsGiven = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--backup") o.backupFile = args.at(++i);
+    else if (a == "--no-backup") o.backup = false;
+    else if (a == "--verify") o.verify = true;
+    else if (a == "--no-verify") o.verify = false;
+    else if (a == "--yes") o.yes = true;
+    else if (a == "--all") o.all = true;
+    else if (a == "--ports") {
+      portsGiven = true;
+      if (!ParsePorts(args.at(++i), o.ports)) return "--ports takes port numbers 1 to 255, each once: " + args[i];
+    }
+  }
+  if (o.all && portsGiven) return "--ports and --all cannot go together";
+  if (!o.backupFile.empty() && o.backup == false) return "--backup and --no-backup cannot go together";
+  if (!o.backupFile.empty() && (o.all || portsGiven))
+    return "--backup names one file: it cannot go with --ports or --all (each radio's backup goes to the "
+           "backup folder)";
+  return {};
+}
+
+// The file ended before a whole image: what a short file leaves empty.
+bool FileIsIncomplete(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && st.st_size < kFileSize;
+}
+
+class NoMessages : public MessageService {
+ public:
+  MsgResult Show(const Message&) override { return MsgResult::Ok; }
+};
+
+// The gate of every radio: the warnings that knowing the radio's memory
+// adds to those of the file alone stop its write unless --yes.
+class WarningGate {
+ public:
+  WarningGate(const CCadrelDoc& doc, AppSettings& settings, bool incomplete, std::vector<WriteWarning> known,
+              bool yes)
+      : doc_(doc), settings_(settings), incomplete_(incomplete), known_(std::move(known)), yes_(yes) {}
+
+  bool operator()(int port, const Image& memory) {
+    NoMessages quiet;
+    CCadrelDoc radio(settings_, quiet);
+    radio.ReplaceImage(memory);
+    std::vector<WriteWarning> added;
+    for (WriteWarning& w : WriteWarnings(doc_, &radio, incomplete_))
+      if (std::find(known_.begin(), known_.end(), w) == known_.end()) added.push_back(std::move(w));
+    std::lock_guard<std::mutex> lock(mutex_);
+    warnings_[port] = added;
+    return yes_ || added.empty();
+  }
+  std::vector<WriteWarning> Of(int port) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = warnings_.find(port);
+    return it == warnings_.end() ? std::vector<WriteWarning>{} : it->second;
+  }
+
+ private:
+  const CCadrelDoc& doc_;
+  AppSettings& settings_;
+  bool incomplete_;
+  std::vector<WriteWarning> known_;
+  bool yes_;
+  mutable std::mutex mutex_;
+  std::map<int, std::vector<WriteWarning>> warnings_;
+};
+
+void PrintWarnings(const std::string& prefix, const std::vector<WriteWarning>& warnings, const Language& lang) {
+  for (const WriteWarning& w : warnings)
+    std::fprintf(stderr, "%s%s: %s\n", prefix.c_str(), Text(lang, "IDS_PROMPT").c_str(), WarningText(w, lang).c_str());
+}
+
+int ExitOf(const TransferState& state) {
+  switch (state.status.load()) {
+    case TransferStatus::StatusWriteDone: return kExitOk;
+    case TransferStatus::StatusNotApproved: return kExitNotConfirmed;
+    case TransferStatus::StatusPortError: return kExitNoConnection;
+    case TransferStatus::StatusTypeError: return kExitIncompleteId;
+    case TransferStatus::StatusBackupFailed: return kExitFile;
+    default: return kExitTransferFailed;
+  }
+}
+
+// The result column of the summary: a few fixed words.
+std::string ResultWord(const TransferState& state) {
+  switch (state.status.load()) {
+    case TransferStatus::StatusWriteDone: return "ok";
+    case TransferStatus::StatusNotApproved: return "stopped by warnings";
+    case TransferStatus::StatusPortError: return "no connection";
+    case TransferStatus::StatusTypeError: return "incomplete identification";
+    case TransferStatus::StatusBackupFailed: return "backup file not written";
+    case TransferStatus::StatusWriteFailed: return "write failed";
+    case TransferStatus::StatusReadFailed:
+      return state.phase == WritePhase::Backup ? "backup read failed" : "read-back failed";
+    case TransferStatus::StatusVerifyFailed:
+      return "read-back differs at block " + std::to_string(state.differingBlock.load());
+    default: return "cancelled";
+  }
+}
+
+// What a running radio is doing, for its progress line.
+std::string Doing(const TransferState& state, const Language& lang) {
+  if (state.status == TransferStatus::StatusSearching)
+    return Text(lang, "IDS_SEARCHCOMPORT") + " COM" + std::to_string(state.progress.load());
+  const std::string_view key = PhaseTextKey(state.phase);
+  return key.empty() ? std::string() : Text(lang, std::string(key));
+}
+
+std::string PortName(int port) { return "COM" + std::to_string(port); }
+
+// The message of a radio that failed, on stderr after `prefix`.
+void PrintFailure(const std::string& prefix, int port, const TransferState& state, const std::string& settingsPath,
+                  const Language& lang, const std::vector<WriteWarning>& warnings) {
+  if (state.status == TransferStatus::StatusNotApproved) {
+    PrintWarnings(prefix, warnings, lang);
+    std::fprintf(stderr, "%snothing written because of the warnings; --yes writes anyway\n", prefix.c_str());
+    return;
+  }
+  const Status result = SafeWriteResult(state, settingsPath);
+  if (result.ok) return;
+  std::string text = result.messageKey.empty() ? "cancelled" : Text(lang, result.messageKey);
+  if (result.messageKey != "IDS_ERROR_PORTCONN") {
+    text += result.detail;  // a path, a block
+  } else if (!result.detail.empty()) {
+    text += ConnectFailureDetail(result, lang);  // the port that refused this user
+  } else {
+    // A terminal user wants to know which device stayed silent.
+    const std::string device = PortDevice(port, settingsPath);
+    text.append("\n").append(PortName(port)).append(" (").append(device.empty() ? "-" : device).append(")");
+  }
+  std::fprintf(stderr, "%s%s: %s\n", prefix.c_str(), Text(lang, "IDS_ERROR").c_str(), text.c_str());
+}
+
+// A write to the configured radio (with the port search) on `port`.
+int WriteOne(SerialPort& port, const AppSettings& settings, const Language& lang, const Image& image,
+             const SafeWritePlan& plan, WarningGate& gate) {
+  TransferState state;
+  std::atomic<bool> done{false};
+  const std::string& settingsPath = settings.SettingsPath();
+  std::thread worker([&] {
+    RunSafeWrite(port, settingsPath, image, plan,
+                 [&](const Image& memory) { return gate(state.connectedPort, memory); }, state);
+    done = true;
+  });
+  PortLines lines(stderr, ::isatty(STDERR_FILENO) == 1, {PortName(settings.Com())});
+  for (;;) {
+    const bool ended = done;
+    const int number = state.connectedPort > 0 ? state.connectedPort.load() : settings.Com();
+    lines.SetLabel(0, PortName(number));
+    lines.Set(0, state.phase == WritePhase::None ? -1 : state.overall.load(),
+              ended ? ResultWord(state) : Doing(state, lang));
+    lines.Draw();
+    if (ended) break;
+    std::this_thread::sleep_for(kPollInterval);
+  }
+  worker.join();
+
+  const int number = state.connectedPort > 0 ? state.connectedPort.load() : settings.Com();
+  const std::string backup = state.BackupFile();
+  if (!backup.empty() && state.status != TransferStatus::StatusBackupFailed)
+    std::fprintf(stderr, "%s%s\n", Text(lang, "IDS_PROMPT_BACKUPKEPT").c_str(), backup.c_str());
+  if (state.status == TransferStatus::StatusWriteDone) {
+    std::fprintf(stderr, "%s\n", Text(lang, "IDS_PROMPT_WRITESUCC").c_str());
+  } else {
+    PrintFailure("", number, state, settingsPath, lang, gate.Of(state.connectedPort));
+  }
+  return ExitOf(state);
+}
+
+// The same image to several radios at once; the summary table on stdout.
+int WriteMany(const AppSettings& settings, const Language& lang, const Image& image, const SafeWritePlan& plan,
+              WarningGate& gate, const std::vector<int>& ports, bool probe) {
+  const std::string& settingsPath = settings.SettingsPath();
+  if (ports.empty()) {
+    std::fprintf(stderr, "tq940-cli: no serial port to try (see [ports] in %s)\n", settingsPath.c_str());
+    return kExitNoConnection;
+  }
+  auto fleet = FleetWrite::Start(settingsPath, ports, image, plan,
+                                 [&gate](int port, const Image& memory) { return gate(port, memory); }, probe);
+  std::vector<std::string> labels;
+  for (const auto& radio : fleet->radios()) labels.push_back(PortName(radio->port) + "  " + radio->device);
+  PortLines lines(stderr, ::isatty(STDERR_FILENO) == 1, labels);
+  for (;;) {
+    const bool running = fleet->Running();
+    for (std::size_t i = 0; i < fleet->radios().size(); ++i) {
+      const FleetRadio& radio = *fleet->radios()[i];
+      const TransferState& state = *radio.state;
+      if (!radio.Ended()) {
+        lines.Set(i, state.phase == WritePhase::None ? -1 : state.overall.load(), Doing(state, lang));
+      } else {
+        lines.Set(i, radio.Skipped() ? -1 : state.overall.load(),
+                  radio.Skipped() ? "skipped: no radio answered" : ResultWord(state));
+      }
+    }
+    lines.Draw();
+    if (!running) break;
+    std::this_thread::sleep_for(kPollInterval);
+  }
+
+  std::vector<std::vector<std::string>> table = {{"port", "device", "result", "seconds", "backup"}};
+  int exit = kExitOk;
+  bool anyRadio = false;
+  for (const auto& radio : fleet->radios()) {
+    const TransferState& state = *radio->state;
+    char seconds[16];
+    std::snprintf(seconds, sizeof seconds, "%.1f", radio->Seconds());
+    const std::string backup = state.BackupFile();
+    const bool kept = !backup.empty() && state.status != TransferStatus::StatusBackupFailed;
+    table.push_back({PortName(radio->port), PortDescription(radio->device),
+                     radio->Skipped() ? "skipped" : ResultWord(state), seconds, kept ? backup : "-"});
+    if (radio->Skipped()) continue;
+    anyRadio = true;
+    exit = std::max(exit, ExitOf(state));
+    PrintFailure(PortName(radio->port) + ": ", radio->port, state, settingsPath, lang, gate.Of(radio->port));
+  }
+  std::fputs(FormatTable(table).c_str(), stdout);
+  std::fflush(stdout);
+  if (!anyRadio) {
+    std::fprintf(stderr, "tq940-cli: no radio answered on any port\n");
+    return kExitNoConnection;
+  }
+  return exit;
+}
+
+}  // namespace
+
+bool IsWriteOption(const std::string& arg) {
+  return arg == "--backup" || arg == "--no-backup" || arg == "--verify" || arg == "--no-verify" || arg == "--yes" ||
+         arg == "--ports" || arg == "--all";
+}
+
+bool WriteOptionTakesValue(const std::string& arg) { return arg == "--backup" || arg == "--ports"; }
+
+int RunWriteCommand(CCadrelDoc& doc, SerialPort& port, AppSettings& settings, const Language& lang,
+                    const std::string& file, const std::vector<std::string>& options) {
+  WriteOptions o;
+  if (const std::string wrong = ParseWriteOptions(options, o); !wrong.empty()) {
+    std::fprintf(stderr, "tq940-cli: %s\n", wrong.c_str());
+    return kExitUsage;
+  }
+  if (!doc.OpenDocumentFile(file).ok) return kExitFile;
+  const bool incomplete = FileIsIncomplete(file);
+  doc.RefreshDerivedFields();
+
+  // The file's own warnings stop everything before the radio is touched.
+  const std::vector<WriteWarning> fileWarnings = WriteWarnings(doc, nullptr, incomplete);
+  PrintWarnings("", fileWarnings, lang);
+  if (!fileWarnings.empty() && !o.yes) {
+    std::fprintf(stderr, "tq940-cli: nothing written because of the warnings; --yes writes anyway\n");
+    return kExitNotConfirmed;
+  }
+
+  SafeWritePlan plan;
+  plan.backup = !o.backupFile.empty() || o.backup.value_or(settings.Backup());
+  plan.verify = o.verify.value_or(settings.Verify());
+  plan.backupFile = o.backupFile;
+  plan.backupFolder = BackupFolder();
+  WarningGate gate(doc, settings, incomplete, fileWarnings, o.yes);
+  if (!o.all && o.ports.empty()) return WriteOne(port, settings, lang, doc.image(), plan, gate);
+  return WriteMany(settings, lang, doc.image(), plan, gate, o.all ? ProbePorts(settings.SettingsPath()) : o.ports,
+                   o.all);
+}
+
+}  // namespace tq940

@@ -1,0 +1,41 @@
+// What a write to the radio would do that the user may not want, in plain
+// language: checked before a write, shown in the window's preview and by
+// tq940-cli, each one a [String] key with the values its text is followed by.
+//
+//   IDS_WARN_RANGE           the radio's frequency range is not the file's
+//   IDS_WARN_NOCHANNELS      the file has no channels
+//   IDS_WARN_INCOMPLETEFILE  the file was incomplete when it was opened
+//   IDS_WARN_PRIORITYEMPTY   the priority channel is an empty channel
+//   IDS_WARN_SAMECHANNELS    channels share receive frequency and tones
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "codeplug/document.h"
+#include "lang/language.h"
+
+namespace tq940 {
+
+struct WriteWarning {
+  std::string key;          // [String] key of the text
+  std::vector<int> values;  // IDS_WARN_RANGE: radio's and file's range index;
+                            // otherwise channel numbers (none for some keys)
+  friend bool operator==(const WriteWarning&, const WriteWarning&) = default;
+};
+
+// The warnings for writing `document` over a radio that holds `radio` (its
+// memory as the backup read found it; null when it is not known, which
+// leaves out the warnings that need it). `incompleteFile`: the document's
+// file ended before a whole image when it was opened. Warnings come in the
+// order of the table above; channels sharing receive frequency, receive
+// tone and transmit tone make one warning per group, lowest channel first.
+std::vector<WriteWarning> WriteWarnings(const CCadrelDoc& document, const CCadrelDoc* radio,
+                                        bool incompleteFile);
+
+// The text of a warning: its [String] text followed by its values, range
+// indices by their names from setting.ini [ModelInfo] (the index itself
+// when the range has no name), channel numbers joined by ", ".
+std::string WarningText(const WriteWarning& warning, const Language& lang);
+
+}  // namespace tq940
