@@ -1,0 +1,33 @@
+# Installation layout, shared by `cmake --install` and the Debian package.
+#
+# The programs read setting.ini and the language files from the folder of
+# their own executable (/proc/self/exe, links resolved), so the executables
+# live together with those files in the program folder lib/tq940, and bin/
+# holds relative links to them: the links work wherever the tree is put
+# (a prefix such as ~/.local, the package's /usr, an unpacked package).
+include(GNUInstallDirs)
+set(TQ940_INSTALL_APPDIR lib/tq940)
+set(TQ940_MAN_BUILD_DIR ${CMAKE_BINARY_DIR}/man)
+
+# Installs the executable `target` into the program folder, its link into
+# bin/ and its manual page resources/man/<target>.1, compressed.
+function(tq940_install_program target)
+  install(TARGETS ${target} RUNTIME DESTINATION ${TQ940_INSTALL_APPDIR})
+  install(CODE "
+    file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
+    file(CREATE_LINK \"../${TQ940_INSTALL_APPDIR}/${target}\"
+         \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${target}\" SYMBOLIC)
+  ")
+
+  # gzip -n leaves out the name and time stamp, so the same page gives the
+  # same bytes in every build.
+  set(page ${PROJECT_SOURCE_DIR}/resources/man/${target}.1)
+  set(packed ${TQ940_MAN_BUILD_DIR}/${target}.1.gz)
+  add_custom_command(OUTPUT ${packed}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${TQ940_MAN_BUILD_DIR}
+    COMMAND ${CMAKE_COMMAND} -E copy ${page} ${TQ940_MAN_BUILD_DIR}/${target}.1
+    COMMAND gzip -9nf ${TQ940_MAN_BUILD_DIR}/${target}.1
+    DEPENDS ${page})
+  add_custom_target(${target}_man ALL DEPENDS ${packed})
+  install(FILES ${packed} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endfunction()
