@@ -19,15 +19,13 @@ function(tq940_install_program target)
          \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${target}\" SYMBOLIC)
   ")
 
-  # gzip -n leaves out the name and time stamp, so the same page gives the
-  # same bytes in every build.
-  set(page ${PROJECT_SOURCE_DIR}/resources/man/${target}.1)
-  set(packed ${TQ940_MAN_BUILD_DIR}/${target}.1.gz)
-  add_custom_command(OUTPUT ${packed}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${TQ940_MAN_BUILD_DIR}
-    COMMAND ${CMAKE_COMMAND} -E copy ${page} ${TQ940_MAN_BUILD_DIR}/${target}.1
-    COMMAND gzip -9nf ${TQ940_MAN_BUILD_DIR}/${target}.1
+  # The page's @PROJECT_VERSION@ is filled in; gzip -n leaves out the name
+  # and time stamp, so the same page gives the same bytes in every build.
+  set(page ${TQ940_MAN_BUILD_DIR}/${target}.1)
+  configure_file(${PROJECT_SOURCE_DIR}/resources/man/${target}.1 ${page} @ONLY)
+  add_custom_command(OUTPUT ${page}.gz
+    COMMAND gzip -9nkf ${page}
     DEPENDS ${page})
-  add_custom_target(${target}_man ALL DEPENDS ${packed})
-  install(FILES ${packed} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  add_custom_target(${target}_man ALL DEPENDS ${page}.gz)
+  install(FILES ${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endfunction()
