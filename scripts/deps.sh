@@ -1,7 +1,8 @@
 # Debian 12 packages the build, the tests and the application need.
 TQ940_PACKAGES=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev fonts-noto-cjk fonts-dejavu-core poppler-utils
-  clang libclang-rt-dev shared-mime-info desktop-file-utils xdg-utils)
+  clang libclang-rt-dev shared-mime-info desktop-file-utils xdg-utils
+  dpkg-dev lintian appstream)
 
 install_deps() {
   local missing=()
