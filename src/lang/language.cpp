@@ -82,6 +82,21 @@ std::string Language::RadiogramTitle(int column) const {
                          "IDS_RadiogramText" + std::to_string(column), "", kListBuffer);
 }
 
+std::string FillArgs(std::string_view text, const std::vector<std::string>& args) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const std::size_t n = i + 1 < text.size() ? static_cast<std::size_t>(text[i + 1] - '1') : args.size();
+    if (text[i] == '%' && n < args.size() && n < 9) {
+      out += args[n];
+      ++i;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
 std::vector<std::string> ListLanguageFiles(const std::string& directory) {
   std::vector<std::string> files;
   DIR* dir = ::opendir(directory.c_str());
