@@ -60,7 +60,7 @@ class Reader {
       // The rest of the field, up to a separator or the end of the line.
       while (pos_ < text_.size() && text_[pos_] != sep_ && text_[pos_] != '\n' && text_[pos_] != '\r')
         field += text_[pos_++];
-      fields.push_back(std::move(field));
+      if (fields.size() < kCsvMaxColumns) fields.push_back(std::move(field));  // the rest is never read
       field.clear();
       if (pos_ < text_.size() && text_[pos_] == sep_) {
         ++pos_;
@@ -147,7 +147,6 @@ CsvParse ParseCsv(std::string_view bytes) {
     }
     if (AllEmpty(fields)) continue;
     if (header) {
-      if (fields.size() > kCsvMaxColumns) fields.resize(kCsvMaxColumns);
       table.columns = std::move(fields);
       header = false;
       continue;
