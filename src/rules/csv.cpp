@@ -163,7 +163,7 @@ std::string CsvLine(const std::vector<std::string>& fields) {
   for (std::size_t i = 0; i < fields.size(); ++i) {
     if (i) line += ',';
     const std::string& f = fields[i];
-    if (f.find_first_of(",\"\r\n") == std::string::npos) {
+    if (f.find_first_of(",;\"\r\n") == std::string::npos) {
       line += f;
       continue;
     }

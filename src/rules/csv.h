@@ -51,7 +51,8 @@ struct CsvParse {
 CsvParse ParseCsv(std::string_view bytes);
 
 // One line of fields separated by commas and ended by CRLF; a field holding
-// a comma, a quote or a line break is quoted.
+// a comma, a semicolon (which could make a reader take it for the
+// separator), a quote or a line break is quoted.
 std::string CsvLine(const std::vector<std::string>& fields);
 
 }  // namespace tq940
