@@ -343,8 +343,8 @@ ImportRow RowReader::Read(const CsvRow& row) {
     if (!value) changes.push_back(Reason("IDS_CSV_SWITCH", {std::string(ColumnName(s.column)), Shown(field)}));
     switches[i] = value.value_or(s.byDefault);
   }
-  std::string_view name = Field(row, kName);
-  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  // Blanks are name characters: kept where the file has them, at the end too.
+  const std::string_view name = Field(row, kName);
   const std::string kept = FilterNameText(name);
   if (Uppercase(kept) != Uppercase(name)) changes.push_back(Reason("IDS_CSV_NAME", {Shown(name), Uppercase(kept)}));
 

@@ -126,7 +126,7 @@ CsvParse ParseCsv(std::string_view bytes) {
     parse.status = Status::Fail("IDS_CSV_TOOLARGE");
     return parse;
   }
-  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+  while (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);  // some tools add one to a file that has one
   if (HasBinaryBytes(bytes)) {
     parse.status = Status::Fail("IDS_CSV_BINARY");
     return parse;
@@ -145,13 +145,13 @@ CsvParse ParseCsv(std::string_view bytes) {
       parse.table = {};
       return parse;
     }
-    if (AllEmpty(fields)) continue;
+    if (!header) fields.resize(table.columns.size());
+    if (AllEmpty(fields)) continue;  // also a row with text only in columns without a name
     if (header) {
       table.columns = std::move(fields);
       header = false;
       continue;
     }
-    fields.resize(table.columns.size());
     table.rows.push_back({line, std::move(fields)});
   }
   if (header) parse.status = Status::Fail("IDS_CSV_EMPTY");

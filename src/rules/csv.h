@@ -6,7 +6,8 @@
 //   - the first line names the columns; the separator is ';' when that line
 //     has no ',' outside quotes (spreadsheets in many locales save so)
 //   - a row with more fields than the header loses the extra ones, a row
-//     with fewer gets empty ones; rows with nothing in them are skipped
+//     with fewer gets empty ones; rows with nothing in the header's columns
+//     are skipped
 //
 // Text that does not read this way is refused as a whole with a message.
 #pragma once

@@ -176,7 +176,7 @@ TEST_F(ChannelCsvTest, RowsBecomeChannelsAsTypedIntoTheGrid) {
        "changed: name \"Café 2\" became \"CAF 2\""},
       {"Name=WX, \"NOAA\"", "00 20 65 14 00 00 00 00 00 00 00 28 00 00 00 00", "WX NO",
        "changed: name \"WX, \"NOAA\"\" became \"WX NO\""},
-      {"Name=AB   ", "00 20 65 14 00 00 00 00 00 00 00 28 00 00 00 00", "AB", ""},
+      {"Name= AB ", "00 20 65 14 00 00 00 00 00 00 00 28 00 00 00 00", " AB ", ""},
       // Frequencies: out of band, rounded, exact, not numbers.
       {"Frequency=440.000000", "", "",
        std::string("left out: receive frequency 440.00000 MHz lies outside the band ") + kBand},
@@ -380,7 +380,7 @@ void FillEveryKind(CCadrelDoc& doc) {
       {7, "145.2", nullptr, 9, 156, "DCS*T"},     {8, "145.3", nullptr, 13, 0, ""},
       {9, "145.4", nullptr, 54, 0, "RXDCS"},      {10, "145.6", nullptr, 0, 55, "TXDCS"},
       {11, "145.7", nullptr, 58, 161, "DD"},      {12, "162.55", "", 0, 0, "WX"},
-      {13, "145.13125", "173.995", 0, 0, "SPLIT"}, {14, "136.0", nullptr, 0, 0, "LOW"},
+      {13, "145.13125", "173.995", 0, 0, "SPLIT"}, {14, "136.0", nullptr, 0, 0, " LOW "},
       {15, "66.5", nullptr, 0, 0, "CLAMP"},       {128, "173.995", nullptr, 0, 0, "LAST"},
   };
   for (const Channel& c : channels) {
@@ -417,7 +417,7 @@ TEST_F(ChannelCsvTest, ExportWritesTheLayoutThenOurColumns) {
       "11,DD,145.700000,,0.000000,Cross,88.5,88.5,043,RN,047,DTCS->DTCS,FM,5.00,,High,,,,,,Off,Off,Off,Off,Off,Off,Yes\r\n"
       "12,WX,162.550000,off,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,High,,,,,,Off,Off,Off,Off,Off,Off,Yes\r\n"
       "13,SPLIT,145.131250,+,28.863750,,88.5,88.5,023,NN,023,Tone->Tone,FM,6.25,,High,,,,,,Off,Off,Off,Off,Off,Off,Yes\r\n"
-      "14,LOW,136.000000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,High,,,,,,Off,Off,Off,Off,Off,Off,Yes\r\n"
+      "14, LOW ,136.000000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,High,,,,,,Off,Off,Off,Off,Off,Off,Yes\r\n"
       "15,CLAMP,136.000000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,High,,,,,,Off,Off,Off,Off,Off,Off,Yes\r\n"
       "25,,146.012500,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,6.25,,Low,,,,,,Off,Off,Off,Off,Off,Off,Yes\r\n"
       "26,,146.012500,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,6.25,,High,,,,,,On,Off,Off,Off,Off,Off,Yes\r\n"

@@ -17,6 +17,7 @@ TEST(CsvTest, ReadsWhatSpreadsheetsWrite) {
   } rows[] = {
       {"plain, last line without its end", "A,B\n1,2\n3,4", {"A", "B"}, {{"1", "2"}, {"3", "4"}}, {2, 3}},
       {"CRLF and a byte-order mark", "\xEF\xBB\xBFLocation,Name\r\n1,X\r\n", {"Location", "Name"}, {{"1", "X"}}, {2}},
+      {"a byte-order mark twice", "\xEF\xBB\xBF\xEF\xBB\xBF" "A\n1\n", {"A"}, {{"1"}}, {2}},
       {"lone CR line ends", "A,B\r1,2\r3,4\r", {"A", "B"}, {{"1", "2"}, {"3", "4"}}, {2, 3}},
       {"quoting", "A,B,C\n\"x,y\",\"say \"\"hi\"\"\",\"\"\n", {"A", "B", "C"}, {{"x,y", "say \"hi\"", ""}}, {2}},
       {"a quoted line break moves the line count", "A,B\n\"two\nlines\",1\n3,4\n", {"A", "B"},
@@ -28,7 +29,7 @@ TEST(CsvTest, ReadsWhatSpreadsheetsWrite) {
       {"a quoted semicolon does not count", "\"A;B\",C\n1,2\n", {"A;B", "C"}, {{"1", "2"}}, {2}},
       {"extra fields dropped, missing ones empty", "A,B,C\n1,2,3,4,5\n1\n", {"A", "B", "C"},
        {{"1", "2", "3"}, {"1", "", ""}}, {2, 3}},
-      {"empty rows and blank lines skipped", "\n\nA,B\n\n,\n , \n1,2\n,,,\n", {"A", "B"}, {{"1", "2"}}, {7}},
+      {"empty rows and blank lines skipped", "\n\nA,B\n\n,\n , \n1,2\n,,,\n,,x\n", {"A", "B"}, {{"1", "2"}}, {7}},
       {"only a header", "A,B\r\n", {"A", "B"}, {}, {}},
   };
   for (const Row& r : rows) {
