@@ -9,19 +9,12 @@
 #include "codeplug/tones.h"
 #include "rules/channel_csv.h"
 #include "rules/csv.h"
+#include "bench_support.h"
 
 namespace tq940 {
 namespace {
 
-struct Quiet : MessageService {
-  MsgResult Show(const Message&) override { return MsgResult::Ok; }
-};
-
-AppSettings ShippedSettings() {
-  AppSettings settings(TQ940_RESOURCES_DIR);
-  settings.SetLanguagePath(std::string(TQ940_RESOURCES_DIR) + "/english.lang");
-  return settings;
-}
+using bench::ShippedDocument;
 
 // A list as repeater directories export them: every tone mode, some rows
 // out of the band or of another mode, names longer than the radio keeps.
@@ -42,12 +35,9 @@ std::string TenThousandRows() {
 }
 
 void BM_ImportReport10k(benchmark::State& state) {
-  AppSettings settings = ShippedSettings();
-  Language lang(settings);
-  Quiet quiet;
-  CCadrelDoc doc(settings, quiet);
-  settings.silentNew = true;
-  doc.OnNewDocument();
+  ShippedDocument shipped;
+  const Language& lang = shipped.lang;
+  CCadrelDoc& doc = shipped.doc;
   const std::string csv = TenThousandRows();
   std::size_t lines = 0;
   for (auto _ : state) {
@@ -75,13 +65,9 @@ BENCHMARK(BM_Parse10k)->Unit(benchmark::kMillisecond);
 
 // What the preview does when the user picks another placement.
 void BM_Plan10k(benchmark::State& state) {
-  AppSettings settings = ShippedSettings();
-  Language lang(settings);
-  Quiet quiet;
-  CCadrelDoc doc(settings, quiet);
-  settings.silentNew = true;
-  doc.OnNewDocument();
-  const ChannelListRead read = ReadChannelList(TenThousandRows(), doc, ChannelTexts::From(lang));
+  ShippedDocument shipped;
+  CCadrelDoc& doc = shipped.doc;
+  const ChannelListRead read = ReadChannelList(TenThousandRows(), doc, ChannelTexts::From(shipped.lang));
   int kind = 0;
   for (auto _ : state) {
     const Placement placements[] = {{Placement::ReplaceAll}, {Placement::AfterLast}, {Placement::From, 64},
@@ -92,11 +78,8 @@ void BM_Plan10k(benchmark::State& state) {
 BENCHMARK(BM_Plan10k)->Unit(benchmark::kMicrosecond);
 
 void BM_Export128(benchmark::State& state) {
-  AppSettings settings = ShippedSettings();
-  Quiet quiet;
-  CCadrelDoc doc(settings, quiet);
-  settings.silentNew = true;
-  doc.OnNewDocument();
+  ShippedDocument shipped;
+  CCadrelDoc& doc = shipped.doc;
   for (int n = 1; n <= kChannelCount; ++n) {
     CommitFrequency(doc, n, 1, FormatAmount(14400000 + n * 1250));
     CommitFrequency(doc, n, 3, FormatAmount(14460000 + n * 1250));
