@@ -73,8 +73,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       Check(n >= 0 && n <= tq940::kChannelCount && (n == 0) == (plan.rows[i].outcome == tq940::ImportOutcome::LeftOut));
       Check(n == 0 || !used[n]);
       const std::vector<tq940::CsvReason> reasons = tq940::ReasonsOf(read.rows[i], plan.rows[i]);
+      const bool taken = plan.rows[i].outcome == tq940::ImportOutcome::Taken;
       if (n == 0) Check(!reasons.empty());
-      else Check(reasons == read.rows[i].changes && (reasons.empty() == (plan.rows[i].outcome == tq940::ImportOutcome::Taken)));
+      else Check(reasons == read.rows[i].changes && reasons.empty() == taken);
       if (n) used[n] = true;
     }
     tq940::CCadrelDoc imported = doc;

@@ -32,24 +32,11 @@ constexpr char kOn[] = "On", kOff[] = "Off", kYes[] = "Yes", kNo[] = "No";
 constexpr char kDefaultCtcss[] = "88.5", kDefaultDcs[] = "023", kDefaultPolarity[] = "NN",
                kDefaultCrossMode[] = "Tone->Tone";
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 std::string Uppercase(std::string_view s) {
   std::string out(s);
-  for (char& c : out) c = Upper(c);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return out;
-}
-
-bool Same(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
-}
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
 }
 
 // A file text as a reason shows it: on one line, at most 40 characters.
@@ -71,7 +58,7 @@ struct Decimal {
 };
 
 std::optional<Decimal> ReadDecimal(std::string_view field) {
-  field = Trim(field);
+  field = TrimBlanks(field);
   Decimal d;
   bool point = false, digits = false;
   int decimals = 0;
@@ -119,7 +106,7 @@ std::string SixDecimals(std::int32_t value) {
 }
 
 std::optional<int> ReadWhole(std::string_view field) {
-  field = Trim(field);
+  field = TrimBlanks(field);
   if (field.empty() || field.size() > 6) return std::nullopt;
   int n = 0;
   for (char c : field) {
@@ -130,19 +117,19 @@ std::optional<int> ReadWhole(std::string_view field) {
 }
 
 std::optional<bool> ReadSwitch(std::string_view field) {
-  field = Trim(field);
+  field = TrimBlanks(field);
   for (const char* on : {"on", "yes", "true", "1"})
-    if (Same(field, on)) return true;
+    if (SameWord(field, on)) return true;
   for (const char* off : {"off", "no", "false", "0"})
-    if (Same(field, off)) return false;
+    if (SameWord(field, off)) return false;
   return std::nullopt;
 }
 
 // 1 high, 0 low: the words, their initials, or watts (below 3 W is low).
 std::optional<int> ReadPower(std::string_view field) {
-  field = Trim(field);
-  if (field.empty() || Same(field, "high") || Same(field, "h")) return 1;
-  if (Same(field, "low") || Same(field, "l")) return 0;
+  field = TrimBlanks(field);
+  if (field.empty() || SameWord(field, "high") || SameWord(field, "h")) return 1;
+  if (SameWord(field, "low") || SameWord(field, "l")) return 0;
   if (!field.empty() && (field.back() == 'W' || field.back() == 'w')) field.remove_suffix(1);
   const std::optional<Decimal> watts = ReadDecimal(field);
   if (!watts) return std::nullopt;
@@ -157,7 +144,7 @@ struct ToneRead {
 };
 
 ToneRead ReadCtcss(std::string_view field) {
-  field = Trim(field);
+  field = TrimBlanks(field);
   if (field.empty()) field = kDefaultCtcss;
   const std::optional<Decimal> hz = ReadDecimal(field);
   if (hz && !hz->beyondMicro && hz->micro % 100'000 == 0) {
@@ -172,12 +159,13 @@ ToneRead ReadCtcss(std::string_view field) {
 // A DCS code of one to three digits (spreadsheets drop leading zeros) and
 // its polarity, 'N' normal or 'R' reversed.
 ToneRead ReadDcs(std::string_view field, char polarity) {
-  field = Trim(field);
+  field = TrimBlanks(field);
   if (field.empty()) field = kDefaultDcs;
   const bool digits =
       field.size() <= 3 && std::all_of(field.begin(), field.end(), [](char c) { return c >= '0' && c <= '9'; });
   if (!digits) return {0, Shown(field)};
-  const std::string name = "D" + std::string(3 - field.size(), '0') + std::string(field) + (polarity == 'R' ? 'I' : 'N');
+  const std::string name =
+      "D" + std::string(3 - field.size(), '0') + std::string(field) + (polarity == 'R' ? 'I' : 'N');
   const int index = ToneIndexOf(name);
   return index > 0 ? ToneRead{index, std::nullopt} : ToneRead{0, name};
 }
@@ -212,8 +200,8 @@ class RowReader {
 };
 
 void RowReader::ReadTones(const CsvRow& row, std::vector<CsvReason>& changes, int& rx, int& tx) const {
-  const std::string_view mode = Trim(Field(row, kTone));
-  std::string_view polarity = Trim(Field(row, kDtcsPolarity));
+  const std::string_view mode = TrimBlanks(Field(row, kTone));
+  std::string_view polarity = TrimBlanks(Field(row, kDtcsPolarity));
   if (polarity.empty()) polarity = kDefaultPolarity;
   bool polarityRead = false;
   char txPolarity = 'N', rxPolarity = 'N';
@@ -238,26 +226,26 @@ void RowReader::ReadTones(const CsvRow& row, std::vector<CsvReason>& changes, in
   auto rxDcs = [&] { rxRead = ReadDcs(Field(row, kRxDtcsCode), polarityOf(1)); };
 
   if (mode.empty()) {
-  } else if (Same(mode, "Tone")) {
+  } else if (SameWord(mode, "Tone")) {
     txCtcss();
-  } else if (Same(mode, "TSQL")) {
+  } else if (SameWord(mode, "TSQL")) {
     rxCtcss();
     txRead = rxRead;
-  } else if (Same(mode, "DTCS")) {
+  } else if (SameWord(mode, "DTCS")) {
     txDcs();
     rxRead = ReadDcs(Field(row, kDtcsCode), polarityOf(1));
-  } else if (Same(mode, "Cross")) {
-    std::string_view cross = Trim(Field(row, kCrossMode));
+  } else if (SameWord(mode, "Cross")) {
+    std::string_view cross = TrimBlanks(Field(row, kCrossMode));
     if (cross.empty()) cross = kDefaultCrossMode;
-    if (Same(cross, "Tone->Tone")) txCtcss(), rxCtcss();
-    else if (Same(cross, "Tone->DTCS")) txCtcss(), rxDcs();
-    else if (Same(cross, "DTCS->Tone")) txDcs(), rxCtcss();
-    else if (Same(cross, "->Tone")) rxCtcss();
-    else if (Same(cross, "->DTCS")) rxDcs();
-    else if (Same(cross, "DTCS->")) txDcs();
-    else if (Same(cross, "DTCS->DTCS")) txDcs(), rxDcs();
+    if (SameWord(cross, "Tone->Tone")) txCtcss(), rxCtcss();
+    else if (SameWord(cross, "Tone->DTCS")) txCtcss(), rxDcs();
+    else if (SameWord(cross, "DTCS->Tone")) txDcs(), rxCtcss();
+    else if (SameWord(cross, "->Tone")) rxCtcss();
+    else if (SameWord(cross, "->DTCS")) rxDcs();
+    else if (SameWord(cross, "DTCS->")) txDcs();
+    else if (SameWord(cross, "DTCS->DTCS")) txDcs(), rxDcs();
     else changes.push_back(Reason("IDS_CSV_CROSSMODE", {Shown(cross)}));
-  } else if (Same(mode, "TSQL-R") || Same(mode, "DTCS-R")) {
+  } else if (SameWord(mode, "TSQL-R") || SameWord(mode, "DTCS-R")) {
     changes.push_back(Reason("IDS_CSV_REVERSE", {Shown(mode)}));
   } else {
     changes.push_back(Reason("IDS_CSV_TONEMODE", {Shown(mode)}));
@@ -271,28 +259,28 @@ void RowReader::ReadTones(const CsvRow& row, std::vector<CsvReason>& changes, in
 ImportRow RowReader::Read(const CsvRow& row) {
   ImportRow r;
   r.line = row.line;
-  r.locationText = Trim(Field(row, kLocation));
+  r.locationText = TrimBlanks(Field(row, kLocation));
   r.location = ReadWhole(r.locationText);
   auto leaveOut = [&r](CsvReason reason) {
     if (!r.leftOut) r.leftOut = std::move(reason);
   };
 
   // Frequencies, in millionths of a MHz.
-  const std::string_view rxField = Trim(Field(row, kFrequency));
+  const std::string_view rxField = TrimBlanks(Field(row, kFrequency));
   const std::optional<Decimal> rx = ReadDecimal(rxField);
   if (rxField.empty()) leaveOut(Reason("IDS_CSV_NOFREQ"));
   else if (!rx) leaveOut(Reason("IDS_CSV_NOTNUMBER", {Shown(rxField), "Frequency"}));
   bool outOfBand = rx && !InBand(rx->micro);
   if (outOfBand) leaveOut(Reason("IDS_CSV_RXBAND", {Mhz(rx->micro), lowerText_, upperText_}));
 
-  const std::string_view duplex = Trim(Field(row, kDuplex));
-  const std::string_view offsetField = Trim(Field(row, kOffset));
+  const std::string_view duplex = TrimBlanks(Field(row, kDuplex));
+  const std::string_view offsetField = TrimBlanks(Field(row, kOffset));
   const std::optional<Decimal> offset = ReadDecimal(offsetField);
   bool receiveOnly = false;
   std::optional<std::int64_t> tx;  // when it is not the receive frequency
   bool txExact = true;
-  if (duplex == "+" || duplex == "-" || Same(duplex, "split")) {
-    const bool split = Same(duplex, "split");
+  if (duplex == "+" || duplex == "-" || SameWord(duplex, "split")) {
+    const bool split = SameWord(duplex, "split");
     if (!offset && (split || !offsetField.empty())) {
       leaveOut(Reason("IDS_CSV_NOTNUMBER", {Shown(offsetField), "Offset"}));
     } else if (rx) {
@@ -300,7 +288,7 @@ ImportRow RowReader::Read(const CsvRow& row) {
       tx = split ? off : duplex == "+" ? rx->micro + off : rx->micro - off;
       txExact = !(offset && offset->beyondMicro) && (split || !rx->beyondMicro);
     }
-  } else if (Same(duplex, "off")) {
+  } else if (SameWord(duplex, "off")) {
     receiveOnly = true;
   } else if (!duplex.empty()) {
     leaveOut(Reason("IDS_CSV_DUPLEX", {Shown(duplex)}));
@@ -310,9 +298,9 @@ ImportRow RowReader::Read(const CsvRow& row) {
     outOfBand = true;
   }
 
-  const std::string_view mode = Trim(Field(row, kMode));
-  const int wide = Same(mode, "NFM") ? 0 : 1;
-  if (!mode.empty() && !Same(mode, "FM") && !Same(mode, "NFM")) leaveOut(Reason("IDS_CSV_MODE", {Shown(mode)}));
+  const std::string_view mode = TrimBlanks(Field(row, kMode));
+  const int wide = SameWord(mode, "NFM") ? 0 : 1;
+  if (!mode.empty() && !SameWord(mode, "FM") && !SameWord(mode, "NFM")) leaveOut(Reason("IDS_CSV_MODE", {Shown(mode)}));
 
   // What the radio cannot hold as the file says.
   std::vector<CsvReason> changes;
@@ -324,7 +312,7 @@ ImportRow RowReader::Read(const CsvRow& row) {
   }
   const std::string_view powerField = Field(row, kPower);
   const std::optional<int> power = ReadPower(powerField);
-  if (!power) changes.push_back(Reason("IDS_CSV_POWER", {Shown(Trim(powerField))}));
+  if (!power) changes.push_back(Reason("IDS_CSV_POWER", {Shown(TrimBlanks(powerField))}));
   // Our own columns: columns 6 and 9..13 of the grid, and the transmit
   // permission (column 8) which the file gives the other way round.
   struct Switch {
@@ -338,7 +326,7 @@ ImportRow RowReader::Read(const CsvRow& row) {
   bool switches[std::size(kSwitches)];
   for (std::size_t i = 0; i < std::size(kSwitches); ++i) {
     const Switch& s = kSwitches[i];
-    const std::string_view field = Trim(Field(row, s.column));
+    const std::string_view field = TrimBlanks(Field(row, s.column));
     const std::optional<bool> value = field.empty() ? std::optional<bool>(s.byDefault) : ReadSwitch(field);
     if (!value) changes.push_back(Reason("IDS_CSV_SWITCH", {std::string(ColumnName(s.column)), Shown(field)}));
     switches[i] = value.value_or(s.byDefault);
@@ -518,10 +506,16 @@ ImportPlan PlanImport(const std::vector<ImportRow>& rows, Placement placement, c
         claimedBy[static_cast<std::size_t>(p.channel)] = row.line;
       }
     }
-    p.outcome = p.channel == 0          ? ImportOutcome::LeftOut
-                : row.changes.empty() ? ImportOutcome::Taken
-                                      : ImportOutcome::Changed;
-    ++(p.outcome == ImportOutcome::Taken ? plan.taken : p.outcome == ImportOutcome::Changed ? plan.changed : plan.leftOut);
+    if (p.channel == 0) {
+      p.outcome = ImportOutcome::LeftOut;
+      ++plan.leftOut;
+    } else if (row.changes.empty()) {
+      p.outcome = ImportOutcome::Taken;
+      ++plan.taken;
+    } else {
+      p.outcome = ImportOutcome::Changed;
+      ++plan.changed;
+    }
   }
   return plan;
 }

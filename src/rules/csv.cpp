@@ -5,14 +5,6 @@
 namespace tq940 {
 namespace {
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string_view TrimBlanks(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
-
 // Control bytes other than tab, line feed, vertical tab, form feed and
 // carriage return: a file holding them is binary, not text.
 bool HasBinaryBytes(std::string_view text) {
@@ -110,13 +102,22 @@ bool AllEmpty(const std::vector<std::string>& fields) {
 
 }  // namespace
 
+std::string_view TrimBlanks(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+bool SameWord(std::string_view field, std::string_view word) {
+  auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+  field = TrimBlanks(field);
+  return field.size() == word.size() &&
+         std::equal(field.begin(), field.end(), word.begin(), [&](char a, char b) { return lower(a) == lower(b); });
+}
+
 int CsvTable::Column(std::string_view name) const {
-  for (std::size_t i = 0; i < columns.size(); ++i) {
-    const std::string_view c = TrimBlanks(columns[i]);
-    if (c.size() == name.size() &&
-        std::equal(c.begin(), c.end(), name.begin(), [](char a, char b) { return Lower(a) == Lower(b); }))
-      return static_cast<int>(i);
-  }
+  for (std::size_t i = 0; i < columns.size(); ++i)
+    if (SameWord(columns[i], name)) return static_cast<int>(i);
   return -1;
 }
 

@@ -36,8 +36,8 @@ struct CsvTable {
   std::vector<std::string> columns;  // the header's names as written
   std::vector<CsvRow> rows;
 
-  // The index of the first column whose name, without blanks around it,
-  // equals `name` regardless of case; -1 when there is none.
+  // The index of the first column whose name is SameWord as `name`; -1
+  // when there is none.
   int Column(std::string_view name) const;
 };
 
@@ -50,6 +50,12 @@ struct CsvParse {
 };
 
 CsvParse ParseCsv(std::string_view bytes);
+
+// A field without the blanks and tabs around it.
+std::string_view TrimBlanks(std::string_view field);
+// Whether a field reads as `word`: the same letters regardless of case, blanks
+// around it aside (how column names and keyword values are matched).
+bool SameWord(std::string_view field, std::string_view word);
 
 // One line of fields separated by commas and ended by CRLF; a field holding
 // a comma, a semicolon (which could make a reader take it for the
