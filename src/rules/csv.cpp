@@ -96,6 +96,16 @@ class Reader {
   int line_ = 1;
 };
 
+// Some tools add a byte-order mark to a file that has one.
+void StripByteOrderMarks(std::string_view& text) {
+  while (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+}
+void StripByteOrderMarks(std::string& text) {
+  std::string_view rest = text;
+  StripByteOrderMarks(rest);
+  text.erase(0, text.size() - rest.size());
+}
+
 bool AllEmpty(const std::vector<std::string>& fields) {
   return std::all_of(fields.begin(), fields.end(), [](const std::string& f) { return TrimBlanks(f).empty(); });
 }
@@ -127,7 +137,7 @@ CsvParse ParseCsv(std::string_view bytes) {
     parse.status = Status::Fail("IDS_CSV_TOOLARGE");
     return parse;
   }
-  while (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);  // some tools add one to a file that has one
+  StripByteOrderMarks(bytes);
   if (HasBinaryBytes(bytes)) {
     parse.status = Status::Fail("IDS_CSV_BINARY");
     return parse;
@@ -146,7 +156,8 @@ CsvParse ParseCsv(std::string_view bytes) {
       parse.table = {};
       return parse;
     }
-    if (!header) fields.resize(table.columns.size());
+    if (header) StripByteOrderMarks(fields.front());  // after blank lines too
+    else fields.resize(table.columns.size());
     if (AllEmpty(fields)) continue;  // also a row with text only in columns without a name
     if (header) {
       table.columns = std::move(fields);

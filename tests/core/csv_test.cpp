@@ -18,6 +18,7 @@ TEST(CsvTest, ReadsWhatSpreadsheetsWrite) {
       {"plain, last line without its end", "A,B\n1,2\n3,4", {"A", "B"}, {{"1", "2"}, {"3", "4"}}, {2, 3}},
       {"CRLF and a byte-order mark", "\xEF\xBB\xBFLocation,Name\r\n1,X\r\n", {"Location", "Name"}, {{"1", "X"}}, {2}},
       {"a byte-order mark twice", "\xEF\xBB\xBF\xEF\xBB\xBF" "A\n1\n", {"A"}, {{"1"}}, {2}},
+      {"a byte-order mark after blank lines", "\r\n\xEF\xBB\xBF\n\xEF\xBB\xBF" "A\n1\n", {"A"}, {{"1"}}, {4}},
       {"lone CR line ends", "A,B\r1,2\r3,4\r", {"A", "B"}, {{"1", "2"}, {"3", "4"}}, {2, 3}},
       {"quoting", "A,B,C\n\"x,y\",\"say \"\"hi\"\"\",\"\"\n", {"A", "B", "C"}, {{"x,y", "say \"hi\"", ""}}, {2}},
       {"a quoted line break moves the line count", "A,B\n\"two\nlines\",1\n3,4\n", {"A", "B"},
