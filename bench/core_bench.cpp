@@ -9,12 +9,20 @@
 #include "rules/channel_rules.h"
 #include "rules/function_rules.h"
 #include "lang/language.h"
-#include "bench_support.h"
 
 namespace tq940 {
 namespace {
 
-using bench::ShippedDocument;
+struct Quiet : MessageService {
+  MsgResult Show(const Message&) override { return MsgResult::Ok; }
+};
+
+// The shipped files, as the application folder holds them.
+AppSettings ShippedSettings() {
+  AppSettings settings(TQ940_RESOURCES_DIR);
+  settings.SetLanguagePath(std::string(TQ940_RESOURCES_DIR) + "/english.lang");
+  return settings;
+}
 
 // A document with every channel in use, tones, names and options set.
 void FillChannels(CCadrelDoc& doc) {
@@ -33,9 +41,8 @@ void FillChannels(CCadrelDoc& doc) {
 // names and the value texts of its 128 rows, and the function page's
 // captions, list sections and value texts.
 void BM_RefreshLookups(benchmark::State& state) {
-  ShippedDocument shipped;
-  const AppSettings& settings = shipped.settings;
-  const Language& lang = shipped.lang;
+  AppSettings settings = ShippedSettings();
+  Language lang(settings);
   int lookups = 0;
   for (auto _ : state) {
     lookups = 0;
@@ -73,10 +80,14 @@ void BM_RefreshLookups(benchmark::State& state) {
 BENCHMARK(BM_RefreshLookups)->Unit(benchmark::kMillisecond);
 
 void BM_DecodeChannelRows(benchmark::State& state) {
-  ShippedDocument shipped;
-  CCadrelDoc& doc = shipped.doc;
+  AppSettings settings = ShippedSettings();
+  Language lang(settings);
+  Quiet quiet;
+  CCadrelDoc doc(settings, quiet);
+  settings.silentNew = true;
+  doc.OnNewDocument();
   FillChannels(doc);
-  ChannelTexts texts = ChannelTexts::From(shipped.lang);
+  ChannelTexts texts = ChannelTexts::From(lang);
   for (auto _ : state) {
     for (int n = 1; n <= kChannelCount; ++n) benchmark::DoNotOptimize(ChannelRowOf(doc, n, texts));
   }

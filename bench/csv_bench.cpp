@@ -5,16 +5,27 @@
 
 #include <string>
 
+#include "bench_support.h"
 #include "codeplug/document.h"
 #include "codeplug/tones.h"
+#include "lang/language.h"
 #include "rules/channel_csv.h"
 #include "rules/csv.h"
-#include "bench_support.h"
 
 namespace tq940 {
 namespace {
 
-using bench::ShippedDocument;
+// A new document on the shipped files.
+struct ShippedDocument {
+  AppSettings settings = bench::ShippedSettings();
+  Language lang{settings};
+  bench::Quiet quiet;
+  CCadrelDoc doc{settings, quiet};
+  ShippedDocument() {
+    settings.silentNew = true;
+    doc.OnNewDocument();
+  }
+};
 
 // A list as repeater directories export them: every tone mode, some rows
 // out of the band or of another mode, names longer than the radio keeps.

@@ -12,15 +12,25 @@
 #include "rules/channel_rules.h"
 #include "grid/grid_ctrl.h"
 #include "lang/language.h"
-#include "bench_support.h"
 
 namespace tq940 {
 namespace {
 
-struct Fixture : bench::ShippedDocument {
+struct Quiet : MessageService {
+  MsgResult Show(const Message&) override { return MsgResult::Ok; }
+};
+
+struct Fixture {
+  AppSettings settings{TQ940_RESOURCES_DIR};
+  Language lang{settings};
+  Quiet messages;
+  CCadrelDoc doc{settings, messages};
   gui::ChannelPage* page = nullptr;
 
   Fixture() {
+    settings.SetLanguagePath(std::string(TQ940_RESOURCES_DIR) + "/english.lang");
+    settings.silentNew = true;
+    doc.OnNewDocument();
     for (int n = 1; n <= kChannelCount; ++n) {
       CommitFrequency(doc, n, 1, FormatAmount(14400000 + n * 12500));
       CommitFrequency(doc, n, 3, FormatAmount(14460000 + n * 12500));
