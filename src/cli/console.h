@@ -12,6 +12,7 @@ enum Exit {
   kExitOk = 0,
   kExitDifferent = 1,     // diff: the documents differ
   kExitNotConfirmed = 1,  // a write stopped by its warnings (no --yes)
+  kExitRowsChanged = 1,   // an import changed or left out rows (the file is still written)
   kExitNoConnection = 2,
   kExitIncompleteId = 3,
   kExitTransferFailed = 4,

@@ -6,6 +6,9 @@
 //   tq940-cli [--dir DIR] [--trace] read OUT.pgm
 //   tq940-cli [--dir DIR] [--trace] write FILE.pgm [--backup OLD.pgm | --no-backup]
 //             [--verify | --no-verify] [--yes] [--ports 1,3,4 | --all]
+//   tq940-cli [--dir DIR] import FILE.pgm LIST.csv [--replace | --append | --at N | --by-location]
+//                                 [-o OUT.pgm]
+//   tq940-cli [--dir DIR] export FILE.pgm [OUT.csv | -]
 //
 // DIR holds setting.ini and the language files (default: this program's
 // folder). Messages are the language file's texts; progress goes to stderr.
@@ -15,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,6 +26,7 @@
 #include "cli/console.h"
 #include "cli/write_command.h"
 #include "codeplug/document.h"
+#include "rules/channel_csv.h"
 #include "rules/channel_rules.h"
 #include "rules/compare.h"
 #include "rules/function_rules.h"
@@ -42,7 +47,10 @@ constexpr char kUsage[] =
     "       tq940-cli [--dir DIR] diff A.pgm B.pgm\n"
     "       tq940-cli [--dir DIR] [--trace] read OUT.pgm\n"
     "       tq940-cli [--dir DIR] [--trace] write FILE.pgm [--backup OLD.pgm | --no-backup]\n"
-    "                 [--verify | --no-verify] [--yes] [--ports 1,3,4 | --all]\n";
+    "                 [--verify | --no-verify] [--yes] [--ports 1,3,4 | --all]\n"
+    "       tq940-cli [--dir DIR] import FILE.pgm LIST.csv [--replace | --append | --at N | --by-location]\n"
+    "                                 [-o OUT.pgm]\n"
+    "       tq940-cli [--dir DIR] export FILE.pgm [OUT.csv | -]\n";
 
 // Messages go to stderr; questions are answered OK (the command line is
 // the user's answer).
@@ -67,6 +75,9 @@ struct Options {
   std::string other;  // diff: the second file
   std::vector<std::string> writeOptions;
   int range = 0;
+  std::string second;  // import: the list; export: the CSV file ("-" or none: stdout)
+  std::string output;  // import: where the document goes instead of `file`
+  std::optional<Placement> placement;
 };
 
 bool ParseArgs(int argc, char** argv, Options& o) {
@@ -90,7 +101,22 @@ bool ParseArgs(int argc, char** argv, Options& o) {
         if (!hasValue) return false;
         o.writeOptions.push_back(args[++i]);
       }
-    } else if (!a.empty() && a[0] == '-') {
+    } else if (a == "--replace" || a == "--append" || a == "--by-location" || (a == "--at" && hasValue)) {
+      if (o.command != "import" || o.placement) return false;
+      Placement p;
+      p.kind = a == "--replace" ? Placement::ReplaceAll : a == "--append" ? Placement::AfterLast
+               : a == "--at"    ? Placement::From        : Placement::ByLocation;
+      if (p.kind == Placement::From) {
+        char* end = nullptr;
+        long n = std::strtol(args[++i].c_str(), &end, 10);
+        if (*end != '\0' || n < 1 || n > kChannelCount) return false;
+        p.first = static_cast<int>(n);
+      }
+      o.placement = p;
+    } else if (a == "-o" && hasValue) {
+      if (o.command != "import" || !o.output.empty()) return false;
+      o.output = args[++i];
+    } else if (!a.empty() && a[0] == '-' && a != "-") {
       return false;
     } else if (o.command.empty()) {
       o.command = a;
@@ -98,13 +124,17 @@ bool ParseArgs(int argc, char** argv, Options& o) {
       o.file = a;
     } else if (o.command == "diff" && o.other.empty()) {
       o.other = a;
+    } else if (o.second.empty() && (o.command == "import" || o.command == "export")) {
+      o.second = a;
     } else {
       return false;
     }
   }
-  bool known = o.command == "new" || o.command == "show" || o.command == "read" || o.command == "write";
+  bool known = o.command == "new" || o.command == "show" || o.command == "read" || o.command == "write" ||
+               o.command == "import" || o.command == "export";
   if (o.command == "diff") return !o.other.empty();
-  return known && !o.file.empty();
+  if (o.command == "import" && o.second.empty()) return false;
+  return known && !o.file.empty() && o.file != "-";
 }
 
 // Progress of a running transfer on stderr: a bar on a terminal, a line per
@@ -231,6 +261,45 @@ int CmdDiff(CCadrelDoc& first, AppSettings& settings, const Language& lang, cons
   return differences.empty() ? kExitOk : kExitDifferent;
 }
 
+// A file the command could not read or write: the message, and the file
+// when the message does not name it.
+int FileFailure(const Language& lang, const Status& status, const std::string& path) {
+  std::string text = Text(lang, status.messageKey) + status.detail;
+  if (status.detail != path) text += "\n" + path;
+  std::fprintf(stderr, "%s: %s\n", Text(lang, "IDS_ERROR").c_str(), text.c_str());
+  return kExitFile;
+}
+
+// Prints a line per row that was changed or left out, then the count, and
+// writes the document with the rows that were taken.
+int CmdImport(CCadrelDoc& doc, const Language& lang, const Options& o) {
+  if (!doc.OpenDocumentFile(o.file).ok) return kExitFile;
+  ChannelListRead list = ReadChannelListFile(o.second, doc, ChannelTexts::From(lang));
+  if (!list.status) return FileFailure(lang, list.status, o.second);
+  const ImportPlan plan = PlanImport(list.rows, o.placement.value_or(Placement{}), doc);
+  ImportReport report(lang);
+  std::string out;
+  for (std::size_t i = 0; i < list.rows.size(); ++i)
+    if (plan.rows[i].outcome != ImportOutcome::Taken) out += report.Line(list.rows[i], plan.rows[i]) + "\n";
+  out += report.Count(plan) + "\n";
+  std::fputs(out.c_str(), stdout);
+  ApplyImport(doc, list.rows, plan);
+  doc.RefreshDerivedFields();  // as Save does
+  if (!doc.SaveTo(o.output.empty() ? o.file : o.output).ok) return kExitFile;
+  return plan.taken == static_cast<int>(plan.rows.size()) ? kExitOk : kExitRowsChanged;
+}
+
+int CmdExport(CCadrelDoc& doc, const Language& lang, const Options& o) {
+  if (!doc.OpenDocumentFile(o.file).ok) return kExitFile;
+  if (o.second.empty() || o.second == "-") {
+    const std::string csv = ExportChannelList(doc);
+    std::fwrite(csv.data(), 1, csv.size(), stdout);
+    return std::fflush(stdout) == 0 ? kExitOk : kExitFile;
+  }
+  const Status saved = SaveChannelList(doc, o.second);
+  return saved ? kExitOk : FileFailure(lang, saved, o.second);
+}
+
 int CmdRead(CCadrelDoc& doc, SerialPort& port, const AppSettings& settings, const Language& lang,
             const std::string& target) {
   Image buffer = doc.image();  // a new document's image: what skipped blocks keep
@@ -268,6 +337,8 @@ int Main(int argc, char** argv) {
   if (o.command == "show") return CmdShow(doc, lang, o);
   if (o.command == "diff") return CmdDiff(doc, settings, lang, o, messages);
   if (o.command == "read") return CmdRead(doc, port, settings, lang, o.file);
+  if (o.command == "import") return CmdImport(doc, lang, o);
+  if (o.command == "export") return CmdExport(doc, lang, o);
   return RunWriteCommand(doc, port, settings, lang, o.file, o.writeOptions);
 }
 

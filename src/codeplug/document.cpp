@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "codeplug/tones.h"
+#include "lang/file_io.h"
 #include "lang/ini_file.h"
 
 namespace tq940 {
@@ -393,54 +394,9 @@ Status ReadPgmFile(const std::string& path, CCadrelDoc::Header& header, Image& i
 }
 
 Status WritePgmFile(const std::string& path, const CCadrelDoc::Header& header, const Image& image) {
-  // Replace the file a link points to, not the link.
-  std::string target = path;
-  struct stat st {};
-  bool existed = ::stat(path.c_str(), &st) == 0;
-  if (existed) {
-    if (!S_ISREG(st.st_mode)) return Status::Fail("IDS_ERROR_FILESAVE", path);
-    if (char* real = ::realpath(path.c_str(), nullptr)) {
-      target = real;
-      std::free(real);
-    }
-  }
-  std::string tmp = target + ".XXXXXX";
-  int fd = ::mkstemp(tmp.data());
-  if (fd < 0) return Status::Fail("IDS_ERROR_FILESAVE", path);
-  mode_t mode = 0644;
-  if (existed) {
-    mode = st.st_mode & 07777;
-  } else {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
-  ::fchmod(fd, mode);
-  std::uint8_t buf[kFileSize];
-  std::memcpy(buf, header.data(), kHeaderSize);
-  std::memcpy(buf + kHeaderSize, image.data(), kImageSize);
-  std::size_t done = 0;
-  bool ok = true;
-  while (ok && done < sizeof buf) {
-    ssize_t n = ::write(fd, buf + done, sizeof buf - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ok = false;
-    else done += static_cast<std::size_t>(n);
-  }
-  ok = ok && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  ok = ok && ::rename(tmp.c_str(), target.c_str()) == 0;
-  if (!ok) {
-    ::unlink(tmp.c_str());
-    return Status::Fail("IDS_ERROR_FILESAVE", path);
-  }
-  std::size_t slash = target.find_last_of('/');
-  std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
-  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
+  std::string bytes(reinterpret_cast<const char*>(header.data()), header.size());
+  bytes.append(reinterpret_cast<const char*>(image.data()), image.size());
+  if (!ReplaceFile(path, bytes)) return Status::Fail("IDS_ERROR_FILESAVE", path);
   return Status::Ok();
 }
 

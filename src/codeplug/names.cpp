@@ -49,6 +49,15 @@ NameBytes EncodeName(std::string_view text) {
 
 bool IsNameChar(char c) { return NameCode(c) >= 0; }
 
+std::string FilterNameText(std::string_view text) {
+  std::string kept;
+  for (char c : text) {
+    if (kept.size() == kNameLength) break;
+    if (IsNameChar(c)) kept += c;
+  }
+  return kept;
+}
+
 std::string FormatFm(int value) {
   if (value < 0 || value >= kFmEmpty) return {};
   char buf[16];

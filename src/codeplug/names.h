@@ -19,6 +19,9 @@ std::string DecodeName(const NameBytes& bytes);
 NameBytes EncodeName(std::string_view text);
 // True for the characters a name can hold (either case).
 bool IsNameChar(char c);
+// What the name cell keeps of a text: the characters a name can hold, in
+// order, at most five (the others are dropped as the cell drops the keys).
+std::string FilterNameText(std::string_view text);
 
 // FM broadcast presets: 0..320 are 76.0 + v * 0.1 MHz, 321 is empty (FF FF).
 inline constexpr int kFmEmpty = 321;

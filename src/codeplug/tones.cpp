@@ -46,6 +46,35 @@ std::vector<std::string> ToneList(std::string_view offText) {
   return list;
 }
 
+int ToneIndexOf(std::string_view name) {
+  auto digit = [](char c, int base) { return c >= '0' && c < '0' + base ? c - '0' : -1; };
+  if (name.size() == 5 && name[0] == 'D' && (name[4] == 'N' || name[4] == 'I')) {
+    int code = 0;
+    for (std::size_t i = 1; i < 4; ++i) {
+      const int d = digit(name[i], 8);
+      if (d < 0) return -1;
+      code = code * 8 + d;
+    }
+    for (std::size_t i = 0; i < kDcs.size(); ++i)
+      if (kDcs[i] == code) return (name[4] == 'I' ? kFirstDcsInverted : kFirstDcsNormal) + static_cast<int>(i);
+    return -1;
+  }
+  // CTCSS: whole hertz without leading zeros, a point, one decimal.
+  const std::size_t point = name.find('.');
+  if (point == std::string_view::npos || point == 0 || point > 3 || point + 2 != name.size() || name[0] == '0')
+    return -1;
+  int tenths = 0;
+  for (char c : name) {
+    if (c == '.') continue;
+    const int d = digit(c, 10);
+    if (d < 0) return -1;
+    tenths = tenths * 10 + d;
+  }
+  for (std::size_t i = 0; i < kCtcss.size(); ++i)
+    if (kCtcss[i] == tenths) return 1 + static_cast<int>(i);
+  return -1;
+}
+
 int ToneIndexFromStored(std::uint8_t code, bool inverted) {
   if (code >= kFirstDcsNormal && code < kFirstDcsInverted && inverted) return code + kDcsCount;
   if (code <= kFirstDcsInverted) return code;

@@ -23,6 +23,10 @@ std::string ToneName(int index, std::string_view offText);
 // All 259 entries in index order, `offText` first.
 std::vector<std::string> ToneList(std::string_view offText);
 
+// The index 1..258 of the entry named exactly `name` ("88.5", "D023N",
+// "D754I"); -1 when no entry has that name.
+int ToneIndexOf(std::string_view name);
+
 struct StoredTone {
   std::uint8_t code;
   bool inverted;

@@ -13,6 +13,8 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "lang/file_io.h"
+
 namespace tq940::ini {
 namespace {
 
@@ -372,33 +374,7 @@ bool WriteString(const std::string& path, std::string_view section, std::string_
   std::string out = bom ? "\xEF\xBB\xBF" : "";
   for (const std::string& l : lines) out += l + eol;
 
-  // Write beside the target, sync, then rename over it.
-  std::string tmp = path + ".XXXXXX";
-  int fd = ::mkstemp(tmp.data());
-  if (fd < 0) return false;
-  ::fchmod(fd, existed ? (st.st_mode & 07777) : 0644);
-  bool ok = true;
-  std::size_t done = 0;
-  while (ok && done < out.size()) {
-    ssize_t n = ::write(fd, out.data() + done, out.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ok = false;
-    else done += static_cast<std::size_t>(n);
-  }
-  ok = ok && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  ok = ok && ::rename(tmp.c_str(), path.c_str()) == 0;
-  if (!ok) {
-    ::unlink(tmp.c_str());
-    return false;
-  }
-  std::string dir = path.substr(0, path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/'));
-  int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
-  return true;
+  return ReplaceFile(path, out);
 }
 
 void ClearCache() {

@@ -88,6 +88,17 @@ std::string Language::ScreenFace() const {
 
 std::string Language::PrintFace() const {
   return ini::ReadString(settings_.LanguagePath(), section::kFace, key::kFacePrintFont, "", kFaceBuffer);
+std::string FillArgs(std::string_view text, const std::vector<std::string>& args) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const std::size_t n = i + 1 < text.size() ? static_cast<std::size_t>(text[i + 1] - '1') : args.size();
+    if (text[i] == '%' && n < args.size() && n < 9) {
+      out += args[n];
+      ++i;
+    } else {
+      out += text[i];
+  return out;
 }
 
 std::vector<std::string> ListLanguageFiles(const std::string& directory) {

@@ -45,6 +45,11 @@ class Language {
   const AppSettings& settings_;
 };
 
+// `text` with "%1" .. "%9" replaced by args[0] .. args[8], for texts that
+// name values of their own ("line %1: channel %2"). A placeholder without an
+// argument stays as it is.
+std::string FillArgs(std::string_view text, const std::vector<std::string>& args);
+
 // The ".lang" files of a folder in listing order (by name), full paths.
 std::vector<std::string> ListLanguageFiles(const std::string& directory);
 

@@ -45,6 +45,14 @@ constexpr std::string_view kTextKeys[] = {
     key::kPromptVerify,   key::kPromptBackupKept, key::kErrorBackupRead, key::kErrorVerify,
     key::kWarnRange,      key::kWarnNoChannels,  key::kWarnIncompleteFile, key::kWarnPriorityEmpty,
     key::kWarnSameChannels,
+    key::kCsvTooLarge,       key::kCsvBinary,         key::kCsvEmpty,          key::kCsvNoFrequency,
+    key::kCsvQuote,          key::kCsvNoFreq,         key::kCsvNotNumber,      key::kCsvRxBand,
+    key::kCsvTxBand,         key::kCsvDuplex,         key::kCsvMode,           key::kCsvPast128,
+    key::kCsvLocation,       key::kCsvTakenBy,        key::kCsvRxRounded,      key::kCsvTxRounded,
+    key::kCsvName,           key::kCsvRxTone,         key::kCsvTxTone,         key::kCsvReverse,
+    key::kCsvToneMode,       key::kCsvCrossMode,      key::kCsvPolarity,       key::kCsvPower,
+    key::kCsvRxOnlyTone,     key::kCsvSwitch,         key::kCsvTaken,          key::kCsvChanged,
+    key::kCsvLeftOut,        key::kCsvLine,           key::kCsvLineNoChannel,  key::kCsvCount,
 };
 
 struct Fallback {
@@ -129,6 +137,44 @@ constexpr Fallback kFallbacks[] = {
     {key::kWarnIncompleteFile, "The file was incomplete when it was opened: its missing part is empty."},
     {key::kWarnPriorityEmpty, "The priority channel is an empty channel: "},
     {key::kWarnSameChannels, "These channels share receive frequency and tones: "},
+    {key::kCsvTooLarge, "This file is too large to be a channel list (more than 2 MB). Nothing was imported."},
+    {key::kCsvBinary,
+     "This file is not text: it holds control or binary bytes, so it is no channel list. Nothing was "
+     "imported."},
+    {key::kCsvEmpty, "This file is empty: it has no first line naming the columns. Nothing was imported."},
+    {key::kCsvNoFrequency,
+     "This file is not a channel list: its first line names no \"Frequency\" column. Nothing was "
+     "imported."},
+    {key::kCsvQuote,
+     "A quoted field is never closed, so the file cannot be read. Nothing was imported. The quote "
+     "opens on line "},
+    {key::kCsvNoFreq, "no receive frequency"},
+    {key::kCsvNotNumber, "%2 \"%1\" is not a number"},
+    {key::kCsvRxBand, "receive frequency %1 MHz lies outside the band %2 to %3 MHz"},
+    {key::kCsvTxBand, "transmit frequency %1 MHz lies outside the band %2 to %3 MHz"},
+    {key::kCsvDuplex, "duplex \"%1\" is unknown"},
+    {key::kCsvMode, "mode %1 cannot be used by this FM radio"},
+    {key::kCsvPast128, "it would land past channel 128"},
+    {key::kCsvLocation, "Location \"%1\" is not a channel of this radio (1 to 128)"},
+    {key::kCsvTakenBy, "channel %1 already comes from line %2"},
+    {key::kCsvRxRounded, "receive frequency %1 became %2"},
+    {key::kCsvTxRounded, "transmit frequency %1 became %2"},
+    {key::kCsvName, "name \"%1\" became \"%2\""},
+    {key::kCsvRxTone, "receive tone %1 is not in the radio's tables: the receiver stays open"},
+    {key::kCsvTxTone, "transmit tone %1 is not in the radio's tables: it transmits without tone"},
+    {key::kCsvReverse, "reverse squelch (%1) does not exist on this radio: taken without tone"},
+    {key::kCsvToneMode, "tone mode \"%1\" is unknown: taken without tone"},
+    {key::kCsvCrossMode, "cross mode \"%1\" is unknown: taken without tone"},
+    {key::kCsvPolarity, "DCS polarity \"%1\" is unknown: normal taken both ways"},
+    {key::kCsvPower, "power \"%1\" is not understood: high power taken"},
+    {key::kCsvRxOnlyTone, "receive only: transmit tone %1 dropped"},
+    {key::kCsvSwitch, "%1 \"%2\" is not understood: left at its default"},
+    {key::kCsvTaken, "taken"},
+    {key::kCsvChanged, "changed: %1"},
+    {key::kCsvLeftOut, "left out: %1"},
+    {key::kCsvLine, "Line %1, channel %2: %3"},
+    {key::kCsvLineNoChannel, "Line %1: %2"},
+    {key::kCsvCount, "%1 rows: %2 taken as they are, %3 changed, %4 left out."},
 };
 
 namespace fp = rid::function_page;
@@ -320,7 +366,7 @@ constexpr std::string_view kFollowedByValue[] = {
     key::kWarnSkipBlock, key::kWarnShortFile,   key::kErrorSettingSave, key::kErrorPrint,
     key::kErrorInsertFull, key::kErrorPasteFull, key::kPasteSkipped,
     key::kPromptBackupKept, key::kErrorVerify,  key::kWarnRange,     key::kWarnPriorityEmpty,
-    key::kWarnSameChannels};
+    key::kWarnSameChannels, key::kCsvQuote};
 
 constexpr std::string_view kAppendedToMessage[] = {key::kErrorPortPerm};
 

@@ -151,6 +151,45 @@ inline constexpr std::string_view kPasteNotTone = "IDS_PASTE_NOTTONE";
 inline constexpr std::string_view kPasteNotValue = "IDS_PASTE_NOTVALUE";
 inline constexpr std::string_view kPasteNotName = "IDS_PASTE_NOTNAME";
 inline constexpr std::string_view kPasteReadOnly = "IDS_PASTE_READONLY";
+// Channel lists (CSV): refusals of a whole file ("IDS_CSV_QUOTE" + the line
+// number), the reasons a row was changed or left out, and the report. Texts
+// with "%1", "%2", ... take values of their own (FillArgs).
+// refusals
+inline constexpr std::string_view kCsvTooLarge = "IDS_CSV_TOOLARGE";
+inline constexpr std::string_view kCsvBinary = "IDS_CSV_BINARY";
+inline constexpr std::string_view kCsvEmpty = "IDS_CSV_EMPTY";
+inline constexpr std::string_view kCsvNoFrequency = "IDS_CSV_NOFREQUENCY";
+inline constexpr std::string_view kCsvQuote = "IDS_CSV_QUOTE";
+// reasons a row is left out
+inline constexpr std::string_view kCsvNoFreq = "IDS_CSV_NOFREQ";
+inline constexpr std::string_view kCsvNotNumber = "IDS_CSV_NOTNUMBER";
+inline constexpr std::string_view kCsvRxBand = "IDS_CSV_RXBAND";
+inline constexpr std::string_view kCsvTxBand = "IDS_CSV_TXBAND";
+inline constexpr std::string_view kCsvDuplex = "IDS_CSV_DUPLEX";
+inline constexpr std::string_view kCsvMode = "IDS_CSV_MODE";
+inline constexpr std::string_view kCsvPast128 = "IDS_CSV_PAST128";
+inline constexpr std::string_view kCsvLocation = "IDS_CSV_LOCATION";
+inline constexpr std::string_view kCsvTakenBy = "IDS_CSV_TAKENBY";
+// reasons a row is changed
+inline constexpr std::string_view kCsvRxRounded = "IDS_CSV_RXROUNDED";
+inline constexpr std::string_view kCsvTxRounded = "IDS_CSV_TXROUNDED";
+inline constexpr std::string_view kCsvName = "IDS_CSV_NAME";
+inline constexpr std::string_view kCsvRxTone = "IDS_CSV_RXTONE";
+inline constexpr std::string_view kCsvTxTone = "IDS_CSV_TXTONE";
+inline constexpr std::string_view kCsvReverse = "IDS_CSV_REVERSE";
+inline constexpr std::string_view kCsvToneMode = "IDS_CSV_TONEMODE";
+inline constexpr std::string_view kCsvCrossMode = "IDS_CSV_CROSSMODE";
+inline constexpr std::string_view kCsvPolarity = "IDS_CSV_POLARITY";
+inline constexpr std::string_view kCsvPower = "IDS_CSV_POWER";
+inline constexpr std::string_view kCsvRxOnlyTone = "IDS_CSV_RXONLYTONE";
+inline constexpr std::string_view kCsvSwitch = "IDS_CSV_SWITCH";
+// outcomes, report lines and the count
+inline constexpr std::string_view kCsvTaken = "IDS_CSV_TAKEN";
+inline constexpr std::string_view kCsvChanged = "IDS_CSV_CHANGED";
+inline constexpr std::string_view kCsvLeftOut = "IDS_CSV_LEFTOUT";
+inline constexpr std::string_view kCsvLine = "IDS_CSV_LINE";
+inline constexpr std::string_view kCsvLineNoChannel = "IDS_CSV_LINE_NOCHANNEL";
+inline constexpr std::string_view kCsvCount = "IDS_CSV_COUNT";
 
 // Column titles: [ChText] "IDS_ChText%d", [RadiogramText] "IDS_RadiogramText%d".
 inline constexpr std::string_view kChTextPrefix = "IDS_ChText";

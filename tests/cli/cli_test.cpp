@@ -256,9 +256,128 @@ TEST_F(CliTest, ExitStatusesOfBadUse) {
       {"write x.pgm --all --backup a.pgm", 64},
       {"--yes write x.pgm", 64},
       {"show x.pgm --verify", 64},
+      {"import x.pgm", 64},
+      {"import x.pgm l.csv --at 0", 64},
+      {"import x.pgm l.csv --at 129", 64},
+      {"import x.pgm l.csv --at", 64},
+      {"import x.pgm l.csv --replace --append", 64},
+      {"import x.pgm l.csv -o", 64},
+      {"import x.pgm l.csv -o a.pgm -o b.pgm", 64},
+      {"import x.pgm l.csv extra", 64},
+      {"export x.pgm a.csv b.csv", 64},
+      {"export x.pgm -o y.pgm", 64},
+      {"export x.pgm --replace", 64},
+      {"show x.pgm --append", 64},
+      {"show x.pgm l.csv", 64},
+      {"export -", 64},
   };
   for (const Row& r : rows) EXPECT_EQ(Cli(r.args).status, r.status) << r.args;
   EXPECT_EQ(Shell(kCli + " --dir " + (dir_ / "nowhere") + " show x.pgm", dir_).status, 5);
+}
+
+// The channel records and names of a ".pgm" file.
+std::string ChannelBytes(const std::string& pgm) {
+  const std::string image = pgm.size() >= 4144 ? pgm.substr(48) : std::string(4096, '\0');
+  return image.substr(16, 128 * 16) + image.substr(0xA00, 128 * 5);
+}
+
+TEST_F(CliTest, ImportPrintsTheReportAndWritesTheFile) {
+  const std::string file = SampleFile("sample.pgm");
+  const std::string before = ReadFile(file);
+  WriteFile(dir_ / "list.csv",
+            "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,RxDtcsCode,"
+            "CrossMode,Mode,TStep,Skip,Power,Comment\r\n"
+            "1,Home,146.520000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,High,\r\n"
+            "2,Repeater 2,146.940000,-,0.600000,Tone,100.0,88.5,023,NN,023,Tone->Tone,FM,5.00,,5.0W,\r\n"
+            "3,Tower,121.500000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,AM,5.00,,High,\r\n"
+            "4,UHF,446.006250,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,NFM,6.25,,Low,\r\n"
+            "5,Odd,145.131,,0.000000,TSQL-R,88.5,69.4,023,NN,023,Tone->Tone,FM,5.00,,1.0W,\"x, y\"\r\n"
+            "5,Again,145.5,,,,,,,,,,,,,,\r\n"
+            "129,Far,145.6,,,,,,,,,,,,,,\r\n");
+  Outcome import = Cli("import " + file + " " + (dir_ / "list.csv") + " --by-location -o " + (dir_ / "out.pgm"));
+  EXPECT_EQ(import.status, 1) << import.err;
+  ExpectGolden(import.out, "import_report.txt", dir_);
+  EXPECT_EQ(ReadFile(file), before) << "-o leaves the file as it was";
+  Outcome show = Cli("show " + (dir_ / "out.pgm"));
+  EXPECT_NE(show.out.find("1\t146.52000\tOff\t146.52000\tOff\tHigh"), std::string::npos) << show.out;
+  EXPECT_NE(show.out.find("5\t145.13125\tOff\t145.13125\tOff\tLow"), std::string::npos) << show.out;
+  EXPECT_NE(show.out.find("128\t162.55000"), std::string::npos) << "channel 128 stays: " << show.out;
+
+  // The placements of the command line; without one the rows go after the last used channel.
+  struct Row {
+    std::string option;
+    std::string channelLine;
+  } rows[] = {
+      {"", ""},  // the same as --append
+      {"--replace", "Line 3, channel 2"},
+      {"--at 126", "Line 7: left out: it would land past channel 128"},
+      {"--append", "Line 2: left out: it would land past channel 128"},  // channel 128 is in use
+  };
+  for (const Row& r : rows) {
+    Outcome placed = Cli("import " + file + " " + (dir_ / "list.csv") + " " + r.option + " -o " + (dir_ / "p.pgm"));
+    EXPECT_EQ(placed.status, 1) << r.option << placed.err;
+    if (r.option.empty()) {
+      EXPECT_EQ(placed.out, Cli("import " + file + " " + (dir_ / "list.csv") + " --append -o " +
+                                (dir_ / "p.pgm")).out);
+      continue;
+    }
+    EXPECT_NE(placed.out.find(r.channelLine), std::string::npos) << r.option << ":\n" << placed.out;
+  }
+
+  // Every row taken as it is: status 0, and the file itself is written.
+  WriteFile(dir_ / "clean.csv", "Frequency;Name\n147,5;OK\n");
+  Outcome clean = Cli("import " + file + " " + (dir_ / "clean.csv") + " --at 2");
+  EXPECT_EQ(clean.status, 0) << clean.err;
+  EXPECT_EQ(clean.out, "1 rows: 1 taken as they are, 0 changed, 0 left out.\n");
+  EXPECT_NE(Cli("show " + file).out.find("2\t147.50000"), std::string::npos);
+}
+
+TEST_F(CliTest, ExportThenImportGivesTheSameChannels) {
+  const std::string file = SampleFile("sample.pgm");
+  Outcome out = Cli("export " + file);
+  EXPECT_EQ(out.status, 0) << out.err;
+  EXPECT_EQ(out.out.substr(0, 9), "Location,");
+  EXPECT_EQ(Cli("export " + file + " -").out, out.out);
+  Outcome saved = Cli("export " + file + " " + (dir_ / "list.csv"));
+  EXPECT_EQ(saved.status, 0) << saved.err;
+  EXPECT_EQ(ReadFile(dir_ / "list.csv"), out.out);
+
+  ASSERT_EQ(Cli("new " + (dir_ / "new.pgm")).status, 0);
+  Outcome import = Cli("import " + (dir_ / "new.pgm") + " " + (dir_ / "list.csv") + " --by-location");
+  EXPECT_EQ(import.status, 0) << import.out << import.err;
+  EXPECT_EQ(import.out, "3 rows: 3 taken as they are, 0 changed, 0 left out.\n");
+  EXPECT_EQ(ChannelBytes(ReadFile(dir_ / "new.pgm")), ChannelBytes(ReadFile(file)));
+}
+
+TEST_F(CliTest, BadListsChangeNothing) {
+  const std::string file = SampleFile("sample.pgm");
+  const std::string before = ReadFile(file);
+  WriteFile(dir_ / "notes.csv", "Shopping list\nmilk\n");
+  WriteFile(dir_ / "quote.csv", "Frequency,Name\n146.5,\"A\n147,B\n");
+  WriteFile(dir_ / "junk.csv", std::string("\x7F" "ELF\x02\x01\0\0", 8));
+  WriteFile(dir_ / "big.csv", "Frequency\n" + std::string(3 * 1024 * 1024, '1'));
+  struct Row {
+    std::string list;
+    std::string message;
+  } rows[] = {
+      {"notes.csv", "names no \"Frequency\" column"},
+      {"quote.csv", "The quote opens on line 2"},
+      {"junk.csv", "not text"},
+      {"big.csv", "too large"},
+      {"absent.csv", "Cannot open or read the file"},
+  };
+  for (const Row& r : rows) {
+    Outcome import = Cli("import " + file + " " + (dir_ / r.list) + " -o " + (dir_ / "out.pgm"));
+    EXPECT_EQ(import.status, 5) << r.list;
+    EXPECT_NE(import.err.find(r.message), std::string::npos) << r.list << ": " << import.err;
+    EXPECT_NE(import.err.find(dir_ / r.list), std::string::npos) << "names the file: " << import.err;
+    EXPECT_EQ(import.out, "") << r.list;
+  }
+  EXPECT_EQ(ReadFile(file), before);
+  EXPECT_FALSE(std::ifstream(dir_ / "out.pgm").good()) << "nothing written";
+  EXPECT_EQ(Cli("export " + file + " " + (dir_ / "no/such/dir.csv")).status, 5);
+  EXPECT_EQ(Cli("export " + (dir_ / "absent.pgm")).status, 5);
+  EXPECT_EQ(Cli("import " + (dir_ / "absent.pgm") + " " + (dir_ / "notes.csv")).status, 5);
 }
 
 TEST_F(CliTest, ReadAndWriteTheSimulator) {

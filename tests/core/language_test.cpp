@@ -42,6 +42,22 @@ TEST_F(LanguageTest, GetText) {
   EXPECT_EQ(lang_.ResourceText(151), "");
 }
 
+TEST(FillArgs, ReplacesNumberedPlaceholders) {
+  const std::vector<std::string> args = {"12", "5", "%1"};
+  struct Row {
+    const char* text;
+    const char* filled;
+  } rows[] = {
+      {"Line %1, channel %2", "Line 12, channel 5"},
+      {"%2%1", "512"},
+      {"%3 stays as given", "%1 stays as given"},
+      {"%4 has no value, nor %0, 100%", "%4 has no value, nor %0, 100%"},
+      {"%", "%"},
+      {"", ""},
+  };
+  for (const Row& r : rows) EXPECT_EQ(FillArgs(r.text, args), r.filled) << r.text;
+}
+
 TEST_F(LanguageTest, ResourcesListsAndTitles) {
   Write(
       "[Resource]\n151=Function\n65535=shared\n1025=Squelch\n"

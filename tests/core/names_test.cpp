@@ -28,6 +28,15 @@ TEST(Names, DecodeAndEncode) {
   }
 }
 
+TEST(Names, WhatTheNameCellKeeps) {
+  struct Row {
+    const char* text;
+    const char* kept;
+  } rows[] = {{"ab+1", "ab+1"}, {"A.B", "AB"}, {"Repeater", "Repea"}, {"Café 12", "Caf 1"},
+              {"信道1", "1"},   {"", ""},      {" _*-+x", " _*-+"}};
+  for (const Row& r : rows) EXPECT_EQ(FilterNameText(r.text), r.kept) << r.text;
+}
+
 TEST(Names, FmTexts) {
   struct Row {
     int value;

@@ -19,6 +19,14 @@ TEST(Tones, ListEntries) {
   EXPECT_EQ(std::set<std::string>(list.begin(), list.end()).size(), 259u) << "names are unique";
 }
 
+TEST(Tones, IndexOfAName) {
+  for (int i = 1; i < kToneCount; ++i) EXPECT_EQ(ToneIndexOf(ToneName(i, "")), i) << ToneName(i, "");
+  // Only the list's own spelling: other texts of a tone are the reader's business.
+  for (const char* name : {"", "Off", "88.50", "088.5", "88", "88.4", "69.4", ".5", "D023", "D23N", "d023n",
+                           "D017N", "D023X", "D0234N", "D08N", "1000.0"})
+    EXPECT_EQ(ToneIndexOf(name), -1) << name;
+}
+
 TEST(Tones, StoredCodes) {
   struct Row {
     int code;
