@@ -88,6 +88,8 @@ std::string Language::ScreenFace() const {
 
 std::string Language::PrintFace() const {
   return ini::ReadString(settings_.LanguagePath(), section::kFace, key::kFacePrintFont, "", kFaceBuffer);
+}
+
 std::string FillArgs(std::string_view text, const std::vector<std::string>& args) {
   std::string out;
   out.reserve(text.size());
@@ -98,6 +100,8 @@ std::string FillArgs(std::string_view text, const std::vector<std::string>& args
       ++i;
     } else {
       out += text[i];
+    }
+  }
   return out;
 }
 

@@ -94,21 +94,7 @@ std::string ArgumentText(const std::string& arg, const Language& lang) {
 }  // namespace
 
 std::string FormatText(std::string_view key, const std::vector<std::string>& args, const Language& lang) {
-  const std::string text = lang.GetText(key);
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '9') {
-      const std::size_t n = static_cast<std::size_t>(text[i + 1] - '1');
-      if (n < args.size()) {
-        out += args[n];
-        ++i;
-        continue;
-      }
-    }
-    out += text[i];
-  }
-  return out;
+  return FillArgs(lang.GetText(key), args);
 }
 
 std::string FormatStepName(const StepName& name, const Language& lang) {
