@@ -86,6 +86,14 @@ class CCadrelApp : public QObject {
   void OnEditSort();
   void OnEditApply();
   void OnEditSelectAll();
+  void OnFileImport();     // channel_list_commands.cpp
+  void OnFileExport();
+  void OnFileCompare();    // compare_commands.cpp
+  void OnCompareRadio();
+  void OnWriteSeveral();   // several_radios_commands.cpp
+  void OnSafeWrites();     // safe_write_commands.cpp
+  void OnBackupFolder();
+  void OnSaveDiagnostics();  // diagnostics_commands.cpp
   void OnFmRadio();
   void OnTestMode();
   void OnPort();

@@ -47,6 +47,15 @@ inline constexpr int kEditMoveUp = 32782;
 inline constexpr int kEditMoveDown = 32783;
 inline constexpr int kEditSort = 32784;
 inline constexpr int kEditApply = 32785;
+// Channel lists, comparing, safe writes and several radios, diagnostics.
+inline constexpr int kFileImport = 32786;
+inline constexpr int kFileExport = 32787;
+inline constexpr int kFileCompare = 32788;
+inline constexpr int kCompareRadio = 32789;
+inline constexpr int kWriteSeveral = 32790;
+inline constexpr int kSafeWrites = 32791;
+inline constexpr int kBackupFolder = 32792;
+inline constexpr int kSaveDiagnostics = 32793;
 }  // namespace cmd
 
 // The drop-down menus in menu-bar order.

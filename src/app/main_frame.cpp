@@ -92,8 +92,8 @@ void CMainFrame::CreateMenus() {
   const char* titles[kMenuCount] = {"&File", "&Edit", "&Program", "&Settings", "&Help"};
   for (const char* t : titles) menus_ << menuBar()->addMenu(QString::fromUtf8(t));
   // Separators go where the menu's groups change.
-  const int groupEnds[] = {cmd::kFileSaveAs, cmd::kFilePrintSetup, cmd::kEditRedo, cmd::kEditClear,
-                           cmd::kEditSort, cmd::kWriteData};
+  const int groupEnds[] = {cmd::kFileSaveAs, cmd::kFileCompare, cmd::kFilePrintSetup, cmd::kEditRedo,
+                           cmd::kEditClear, cmd::kEditSort, cmd::kCompareRadio, cmd::kHelp, cmd::kSaveDiagnostics};
   for (const Command& c : Commands()) {
     QAction* a = AddAction(c);
     if (c.menu == Menu::None) continue;

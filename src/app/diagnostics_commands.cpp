@@ -1,0 +1,7 @@
+#include "app/cadrel_app.h"
+
+namespace tq940::gui {
+
+void CCadrelApp::OnSaveDiagnostics() {}
+
+}  // namespace tq940::gui
