@@ -22,6 +22,7 @@
 #include "rules/function_rules.h"
 #include "lang/app_settings.h"
 #include "lang/language.h"
+#include "lang/text_keys.h"
 #include "link/connect.h"
 #include "link/line_trace.h"
 #include "link/port_map.h"
@@ -238,6 +239,12 @@ int CmdRead(CCadrelDoc& doc, SerialPort& port, const AppSettings& settings, cons
 int CmdWrite(CCadrelDoc& doc, SerialPort& port, AppSettings& settings, const Language& lang,
              const Options& o, MessageService& messages) {
   if (!doc.OpenDocumentFile(o.file).ok) return kExitFile;
+  if (doc.MissingBytes() > 0) {
+    // Its missing part would reach the radio as zeros.
+    std::fprintf(stderr, "%s: %s%d\n", Text(lang, std::string(key::kError)).c_str(),
+                 Text(lang, std::string(key::kErrorShortWrite)).c_str(), doc.MissingBytes());
+    return kExitFile;
+  }
   if (!o.backup.empty()) {
     // Keep what the radio holds before it is overwritten.
     CCadrelDoc backup(settings, messages);

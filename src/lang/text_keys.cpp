@@ -24,7 +24,7 @@ constexpr std::string_view kTextKeys[] = {
     key::kPromptWriteFail, key::kPromptWriteSucc, key::kSearchComPort,   key::kError,
     key::kErrorPortConn,  key::kErrorType,       key::kErrorPassword,    key::kErrorPortPerm,
     key::kWarnSkipBlock,  key::kErrorFileOpen,   key::kErrorFileSave,    key::kWarnModified,
-    key::kWarnShortFile,  key::kErrorSettingSave, key::kErrorPrint,
+    key::kWarnShortFile,  key::kErrorSettingSave, key::kErrorPrint,     key::kErrorShortWrite,
 };
 
 struct Fallback {
@@ -38,6 +38,8 @@ constexpr Fallback kFallbacks[] = {
      "every setting before writing it to a radio.\n"},
     {key::kErrorSettingSave, "This choice could not be stored and will be forgotten when the program ends:\n"},
     {key::kErrorPrint, "The printout could not be started:\n"},
+    {key::kErrorShortWrite,
+     "The file does not hold the radio's whole memory, so it was not written to the radio. Bytes missing: "},
 };
 
 namespace fp = rid::function_page;
@@ -226,7 +228,8 @@ constexpr ListSection kListSections[] = {
 
 constexpr std::string_view kFollowedByValue[] = {
     key::kWarnSave,     key::kWarnModified,     key::kErrorFileOpen, key::kErrorFileSave,
-    key::kWarnSkipBlock, key::kWarnShortFile,   key::kErrorSettingSave, key::kErrorPrint};
+    key::kWarnSkipBlock, key::kWarnShortFile,   key::kErrorSettingSave, key::kErrorPrint,
+    key::kErrorShortWrite};
 
 constexpr std::string_view kAppendedToMessage[] = {key::kErrorPortPerm};
 

@@ -1,9 +1,9 @@
 #include "rules/channel_rules.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "codeplug/tones.h"
+#include "lang/ascii_case.h"
 #include "lang/ini_file.h"
 
 namespace tq940 {
@@ -81,12 +81,6 @@ std::vector<std::string> FrequencyRangeNames(const AppSettings& settings) {
 
 namespace {
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-  });
-}
-
 std::string ClampToBand(const CCadrelDoc& doc, std::string_view text) {
   const int sign = CheckBand(text, doc.LowerLimit(), doc.UpperLimit());
   return sign != 0 ? BandLimitText(sign, doc.LowerLimit(), doc.UpperLimit()) : std::string(text);
@@ -108,7 +102,7 @@ void CommitFrequency(CCadrelDoc& doc, int n, int column, std::string_view typed)
   if (column == 1) {
     // The transmit frequency the row shows stays where it is.
     const std::string shownTx = doc.GetTxFrequencyText(n);
-    if (!SameIgnoringCase(t, doc.GetFrequencyText(n, FreqKind::Receive))) modified = true;
+    if (!EqualsIgnoringCase(t, doc.GetFrequencyText(n, FreqKind::Receive))) modified = true;
     doc.SetFrequencyText(n, FreqKind::Receive, t);
     const std::string rxText = doc.GetFrequencyText(n, FreqKind::Receive);
     StoreSplit(doc, n, rxText, rxText.empty() ? std::string() : shownTx);
