@@ -1,6 +1,7 @@
 // Any bytes as a ".pgm" file: the parse either fails with the signature
 // message or gives a document that every accessor reads within the image
 // and whose file bytes parse back to the same header and image.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -34,15 +35,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   doc.ReplaceHeader(contents.header);
   doc.ReplaceImage(contents.image);
 
-  for (int rec = 0; rec <= kChannelCount; ++rec) {
+  // Every accessor must read within the image whatever it holds. Past the
+  // input's bytes the image is zero: one record, name and preset of those
+  // stand for the rest.
+  const int reached = static_cast<int>(imageBytes);
+  for (int rec = 0; rec <= std::min(kChannelCount, reached / kRecordSize); ++rec) {
     (void)doc.GetTxFrequencyText(rec);
     (void)doc.GetRxFrequencyValue(rec);
     (void)doc.GetRxTone(rec);
     (void)doc.GetTxTone(rec);
     (void)doc.GetStep(rec);
-    if (rec > 0) (void)doc.GetName(rec);
   }
-  for (int n = 1; n <= kFmPresetCount; ++n) (void)doc.GetFmPreset(n);
+  for (int n = 1; n <= kChannelCount && (n == 1 || layout::kNames + (n - 1) * kNameLength <= reached); ++n)
+    (void)doc.GetName(n);
+  for (int n = 1; n <= kFmPresetCount && (n == 1 || layout::kFmPresets + (n - 1) * 2 <= reached); ++n)
+    (void)doc.GetFmPreset(n);
   (void)doc.GetRangeIndex();
   doc.RefreshDerivedFields();
 

@@ -22,6 +22,14 @@ constexpr bool StartsWithIgnoringCase(std::string_view text, std::string_view pr
   return text.size() >= prefix.size() && EqualsIgnoringCase(text.substr(0, prefix.size()), prefix);
 }
 
+// Alphabetical order without regard to case.
+constexpr bool LessIgnoringCase(std::string_view a, std::string_view b) {
+  for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+    if (AsciiLower(a[i]) != AsciiLower(b[i]))
+      return static_cast<unsigned char>(AsciiLower(a[i])) < static_cast<unsigned char>(AsciiLower(b[i]));
+  return a.size() < b.size();
+}
+
 // Hash and equality of unordered containers whose keys match without case;
 // transparent, so that a string_view finds a std::string key.
 struct IgnoringCase {

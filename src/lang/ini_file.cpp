@@ -56,20 +56,25 @@ Line Classify(std::string_view raw) {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-// Splits text into lines without their line ends; the byte-order mark is
-// skipped. A final line end does not start another line.
-std::vector<std::string_view> SplitLines(std::string_view text) {
+// Calls `visit` with each line of the text, without its line end; the
+// byte-order mark is skipped. A final line end does not start another line.
+template <typename Visit>
+void ForEachLine(std::string_view text, Visit&& visit) {
   if (text.substr(0, 3) == kByteOrderMark) text.remove_prefix(3);
-  std::vector<std::string_view> lines;
   std::size_t start = 0;
   while (start < text.size()) {
     std::size_t nl = text.find('\n', start);
     if (nl == std::string_view::npos) nl = text.size();
     std::string_view l = text.substr(start, nl - start);
     if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
-    lines.push_back(l);
+    visit(l);
     start = nl + 1;
   }
+}
+
+std::vector<std::string_view> SplitLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  ForEachLine(text, [&](std::string_view l) { lines.push_back(l); });
   return lines;
 }
 
@@ -307,7 +312,7 @@ std::shared_ptr<const Parsed> Load(const std::string& path) {
 
 Parsed::Parsed(std::string text) : text_(std::move(text)) {
   Keys* current = nullptr;
-  for (std::string_view raw : SplitLines(text_)) {
+  ForEachLine(text_, [&](std::string_view raw) {
     Line line = Classify(raw);
     if (line.kind == Line::kSection) {
       auto [it, inserted] = sections_.try_emplace(line.name);
@@ -315,7 +320,7 @@ Parsed::Parsed(std::string text) : text_(std::move(text)) {
     } else if (line.kind == Line::kKey && current) {
       current->try_emplace(line.name, line.value);  // the first key wins
     }
-  }
+  });
 }
 
 std::optional<std::string_view> Parsed::Find(std::string_view section, std::string_view key) const {
@@ -343,41 +348,48 @@ void Parsed::ForEachKey(
 
 std::string WithValue(std::string_view text, std::string_view section, std::string_view key,
                       std::string_view value) {
-  const bool bom = text.substr(0, 3) == kByteOrderMark;
-  const std::string_view eol = text.find("\r\n") != std::string_view::npos ? "\r\n" : "\n";
-  std::vector<std::string> lines;
-  for (std::string_view l : SplitLines(text)) lines.emplace_back(l);
-
-  const std::string keyLine = std::string(key) + "=" + std::string(value);
-  std::size_t sectionAt = lines.size();
-  for (std::size_t i = 0; i < lines.size(); ++i) {
+  const std::vector<std::string_view> lines = SplitLines(text);
+  constexpr std::size_t kNone = std::string_view::npos;
+  std::size_t sectionAt = kNone, replaceAt = kNone, insertAfter = kNone;
+  std::string_view replacedName;
+  for (std::size_t i = 0; i < lines.size() && sectionAt == kNone; ++i) {
     Line l = Classify(lines[i]);
-    if (l.kind == Line::kSection && EqualsIgnoringCase(l.name, section)) {
-      sectionAt = i;
-      break;
-    }
+    if (l.kind == Line::kSection && EqualsIgnoringCase(l.name, section)) sectionAt = i;
   }
-  if (sectionAt == lines.size()) {
-    (lines.emplace_back("[") += section) += ']';
-    lines.push_back(keyLine);
-  } else {
-    std::size_t lastContent = sectionAt;  // where a new key goes after
-    bool replaced = false;
+  if (sectionAt != kNone) {
+    insertAfter = sectionAt;  // after the last line of the section that is not blank
     for (std::size_t i = sectionAt + 1; i < lines.size(); ++i) {
       Line l = Classify(lines[i]);
       if (l.kind == Line::kSection) break;
       if (l.kind == Line::kKey && EqualsIgnoringCase(l.name, key)) {
-        lines[i] = std::string(l.name) + "=" + std::string(value);
-        replaced = true;
+        replaceAt = i;
+        replacedName = l.name;
+        insertAfter = kNone;
         break;
       }
-      if (!Trim(lines[i]).empty()) lastContent = i;
+      if (!Trim(lines[i]).empty()) insertAfter = i;
     }
-    if (!replaced) lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(lastContent) + 1, keyLine);
   }
 
-  std::string out = bom ? std::string(kByteOrderMark) : std::string();
-  for (const std::string& l : lines) (out += l) += eol;
+  const std::string_view eol = text.find("\r\n") != std::string_view::npos ? "\r\n" : "\n";
+  auto appendKey = [&](std::string& out, std::string_view name) {
+    ((((out += name) += '=') += value) += eol);
+  };
+  std::string out;
+  out.reserve(text.size() + section.size() + key.size() + value.size() + 8);
+  if (text.substr(0, 3) == kByteOrderMark) out += kByteOrderMark;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i == replaceAt) {
+      appendKey(out, replacedName);
+      continue;
+    }
+    (out += lines[i]) += eol;
+    if (i == insertAfter) appendKey(out, key);
+  }
+  if (sectionAt == kNone) {
+    (((out += '[') += section) += ']') += eol;
+    appendKey(out, key);
+  }
   return out;
 }
 

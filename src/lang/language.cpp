@@ -99,10 +99,10 @@ LanguageChoices LanguageDialogChoices(const std::string& directory, const std::s
     if (disp.empty()) continue;
     choices.entries.push_back(disp);
     if (!EqualsIgnoringCase(file, currentPath)) continue;
-    // The dialog's list is sorted: select the first entry, in that order,
-    // that begins with this file's name.
+    // The dialog's list is sorted without regard to case: select the first
+    // entry, in that order, that begins with this file's name.
     std::vector<std::string> sorted = choices.entries;
-    std::sort(sorted.begin(), sorted.end());
+    std::stable_sort(sorted.begin(), sorted.end(), LessIgnoringCase);
     for (const std::string& entry : sorted) {
       if (StartsWithIgnoringCase(entry, disp)) {
         choices.selected = entry;
