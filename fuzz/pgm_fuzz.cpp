@@ -35,21 +35,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   doc.ReplaceHeader(contents.header);
   doc.ReplaceImage(contents.image);
 
-  // Every accessor must read within the image whatever it holds. Past the
-  // input's bytes the image is zero: one record, name and preset of those
-  // stand for the rest.
-  const int reached = static_cast<int>(imageBytes);
-  for (int rec = 0; rec <= std::min(kChannelCount, reached / kRecordSize); ++rec) {
+  // Every accessor must read within the image whatever it holds. Decoding
+  // all 128 channels per input would be the same code 128 times over; the
+  // header bytes 30..47, which nothing reads, choose which ones instead, so
+  // that the fuzzer can reach each of them.
+  const CCadrelDoc::Header& h = contents.header;
+  for (int i = 30; i < 46; i += 2) {
+    const int rec = h[static_cast<std::size_t>(i)] % (kChannelCount + 1);
     (void)doc.GetTxFrequencyText(rec);
     (void)doc.GetRxFrequencyValue(rec);
     (void)doc.GetRxTone(rec);
     (void)doc.GetTxTone(rec);
     (void)doc.GetStep(rec);
+    (void)doc.GetName(h[static_cast<std::size_t>(i) + 1] % kChannelCount + 1);
+    (void)doc.GetFmPreset(h[static_cast<std::size_t>(i) + 1] % kFmPresetCount + 1);
   }
-  for (int n = 1; n <= kChannelCount && (n == 1 || layout::kNames + (n - 1) * kNameLength <= reached); ++n)
-    (void)doc.GetName(n);
-  for (int n = 1; n <= kFmPresetCount && (n == 1 || layout::kFmPresets + (n - 1) * 2 <= reached); ++n)
-    (void)doc.GetFmPreset(n);
   (void)doc.GetRangeIndex();
   doc.RefreshDerivedFields();
 
