@@ -175,28 +175,23 @@ TEST(IniRead, SeesChangesBehindLinks) {
     ::mkdir(f.c_str(), 0755);
     return f;
   };
+  const Make linkToTarget = [](const TempDir& d) {  // app/s.ini -> data/t.ini
+    EXPECT_EQ(::symlink("../data/t.ini", (d / "app/s.ini").c_str()), 0);
+    return d / "app/s.ini";
+  };
   struct Row {
     const char* name;
     Make make;
     Change change;
   } rows[] = {
       {"the link's target rewritten in place",
-       [](const TempDir& d) {
-         EXPECT_EQ(::symlink("../data/t.ini", (d / "app/s.ini").c_str()), 0);
-         return d / "app/s.ini";
-       },
+       linkToTarget,
        [](const TempDir& d, int, const std::string& text) { WriteFile(d / "data/t.ini", text); }},
       {"the link's target replaced by a rename in its own folder",
-       [](const TempDir& d) {
-         EXPECT_EQ(::symlink("../data/t.ini", (d / "app/s.ini").c_str()), 0);
-         return d / "app/s.ini";
-       },
+       linkToTarget,
        [&](const TempDir& d, int, const std::string& text) { replace(d / "data/t.ini", text); }},
       {"the link repointed to a file in a new folder, then that file replaced",
-       [](const TempDir& d) {
-         EXPECT_EQ(::symlink("../data/t.ini", (d / "app/s.ini").c_str()), 0);
-         return d / "app/s.ini";
-       },
+       linkToTarget,
        [&](const TempDir& d, int step, const std::string& text) {
          std::string f = folder(d, step / 2);
          if (step % 2 == 0) {
