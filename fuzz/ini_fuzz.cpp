@@ -1,38 +1,34 @@
-// Any bytes as an INI file: lookups never crash, results respect their
-// buffer lengths, and a write keeps every other key readable.
-#include <unistd.h>
-
+// Any bytes as an INI text: lookups never crash and respect their buffer
+// lengths, and setting one key changes that key and no other.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "lang/ini_file.h"
 
+using tq940::ini::Parsed;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::string path = [] {
-    char tmpl[] = "/tmp/tq940-fuzz-XXXXXX";
-    return std::string(::mkdtemp(tmpl) ? tmpl : "/tmp") + "/f.ini";
-  }();
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return 0;
-  std::fwrite(data, 1, size, f);
-  std::fclose(f);
-  tq940::ini::ClearCache();
-  std::string text(reinterpret_cast<const char*>(data), size);
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  const Parsed parsed(text);
   // Probe with names taken from the input itself so that hits happen.
-  std::string section = text.substr(text.find('[') == std::string::npos ? 0 : text.find('[') + 1, 8);
-  std::string key = text.substr(0, 6);
-  std::string v = tq940::ini::ReadString(path, section, key, "dflt", 30);
-  if (tq940::ini::CutToChars(v, 29) != v) std::abort();
-  (void)tq940::ini::ReadInt(path, section, key, 5);
-  (void)tq940::ini::ReadString(path, "setup", "com", "", 1000);
-  std::string before = tq940::ini::ReadString(path, "setup", "language", "(none)", 260);
-  if (tq940::ini::WriteString(path, "ports", "COM1", "/dev/ttyUSB0")) {
-    if (tq940::ini::ReadString(path, "ports", "COM1", "", 100) != "/dev/ttyUSB0") std::abort();
-    if (tq940::ini::ReadString(path, "setup", "language", "(none)", 260) != before &&
-        !(section == "ports" || section == "setup")) {
-      // Only a file whose [setup] and [ports] blend (odd brackets) may differ.
-    }
-  }
+  const std::size_t open = text.find('[');
+  const std::string section = text.substr(open == std::string::npos ? 0 : open + 1, 8);
+  const std::string key = text.substr(0, 6);
+  const std::string value = parsed.ReadString(section, key, "dflt", 30);
+  if (tq940::ini::CutToChars(value, 29) != value) std::abort();
+  if (parsed.ReadString(section, key, "dflt", 0) != "") std::abort();
+  (void)parsed.ReadInt(section, key, 5);
+
+  const Parsed written(tq940::ini::WithValue(text, "ports", "COM1", "/dev/ttyUSB0"));
+  if (written.ReadString("ports", "COM1", "", 100) != "/dev/ttyUSB0") std::abort();
+  std::size_t keysBefore = 0, keysAfter = 0;
+  parsed.ForEachKey([&](std::string_view s, std::string_view k, std::string_view v) {
+    ++keysBefore;
+    if (tq940::EqualsIgnoringCase(s, "ports") && tq940::EqualsIgnoringCase(k, "COM1")) return;
+    if (written.Find(s, k) != v) std::abort();  // every other key as it was
+  });
+  written.ForEachKey([&](std::string_view, std::string_view, std::string_view) { ++keysAfter; });
+  if (keysAfter != keysBefore + (parsed.HasKey("ports", "COM1") ? 0 : 1)) std::abort();  // and no new one
   return 0;
 }

@@ -32,6 +32,7 @@
 #include "rules/function_rules.h"
 #include "lang/app_settings.h"
 #include "lang/language.h"
+#include "lang/text_keys.h"
 #include "link/connect.h"
 #include "link/line_trace.h"
 #include "link/port_map.h"

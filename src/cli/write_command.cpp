@@ -77,11 +77,6 @@ std::string ParseWriteOptions(const std::vector<std::string>& args, WriteOptions
 }
 
 // The file ended before a whole image: what a short file leaves empty.
-bool FileIsIncomplete(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && st.st_size < kFileSize;
-}
-
 class NoMessages : public MessageService {
  public:
   MsgResult Show(const Message&) override { return MsgResult::Ok; }
@@ -296,7 +291,13 @@ int RunWriteCommand(CCadrelDoc& doc, SerialPort& port, AppSettings& settings, co
     return kExitUsage;
   }
   if (!doc.OpenDocumentFile(file).ok) return kExitFile;
-  const bool incomplete = FileIsIncomplete(file);
+  if (doc.MissingBytes() > 0) {
+    // Its missing part would reach the radio as zeros.
+    std::fprintf(stderr, "%s: %s%d\n", Text(lang, std::string(key::kError)).c_str(),
+                 Text(lang, std::string(key::kErrorShortWrite)).c_str(), doc.MissingBytes());
+    return kExitFile;
+  }
+  const bool incomplete = doc.MissingBytes() > 0;
   doc.RefreshDerivedFields();
 
   // The file's own warnings stop everything before the radio is touched.

@@ -1,18 +1,13 @@
 #include "codeplug/document.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <cassert>
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
 
 #include "codeplug/tones.h"
-#include "lang/file_io.h"
 #include "lang/ini_file.h"
+#include "lang/safe_file.h"
+#include "lang/text_keys.h"
 
 namespace tq940 {
 namespace {
@@ -106,6 +101,7 @@ bool CCadrelDoc::OnNewDocument() {
   DeleteContents();
   pathName_.clear();
   modified_ = false;
+  missingBytes_ = 0;
   SetRangeIndex(0);
   ResetToDefaults();
   return true;
@@ -116,20 +112,27 @@ void CCadrelDoc::ResetToDefaults() { WriteDefaults(image_, lower_); }
 Status CCadrelDoc::OpenDocumentFile(const std::string& path) {
   settings_.silentNew = true;
   OnNewDocument();
-  Header header = header_;
-  Image image{};
-  Status status = ReadPgmFile(path, header, image);
+  PgmContents contents;
+  contents.header = header_;
+  Status status = ReadPgmFile(path, contents);
   if (!status) {
-    bool signature = status.messageKey == "IDS_WARN_LOAD";
+    bool signature = status.messageKey == key::kWarnLoad;
     messages_.Show({status.messageKey, signature ? "" : status.detail,
-                    signature ? "IDS_WINDOWNAME" : "IDS_ERROR", MsgIcon::Error, MsgButtons::Ok});
+                    std::string(signature ? key::kWindowName : key::kError), MsgIcon::Error, MsgButtons::Ok});
     return status;
   }
-  header_ = header;
-  image_ = image;
+  header_ = contents.header;
+  image_ = contents.image;
   LoadBandLimits();
   pathName_ = path;
   modified_ = false;
+  missingBytes_ = contents.missingBytes;
+  if (missingBytes_ > 0) {
+    // The path, and how much of a whole file it has: " (4100/4144)".
+    messages_.Show({std::string(key::kWarnShortFile),
+                    path + " (" + std::to_string(contents.fileBytes) + "/" + std::to_string(kFileSize) + ")",
+                    std::string(key::kPrompt), MsgIcon::Warning, MsgButtons::Ok});
+  }
   return Status::Ok();
 }
 
@@ -368,35 +371,38 @@ Image DefaultImage(std::int32_t lowerLimit) {
   return image;
 }
 
-Status ReadPgmFile(const std::string& path, CCadrelDoc::Header& header, Image& image) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return Status::Fail("IDS_ERROR_FILEOPEN", path);
-  // Never more than one header and one image, whatever the file's length.
-  std::uint8_t buf[kFileSize];
-  std::size_t got = 0;
-  bool ok = true;
-  while (got < sizeof buf) {
-    ssize_t n = ::read(fd, buf + got, sizeof buf - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ok = false;
-    if (n <= 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  ::close(fd);
-  if (!ok) return Status::Fail("IDS_ERROR_FILEOPEN", path);
-  if (got < static_cast<std::size_t>(kSignatureLength) || std::memcmp(buf, kHeaderText, kSignatureLength) != 0)
-    return Status::Fail("IDS_WARN_LOAD", path);
-  std::size_t headerBytes = std::min<std::size_t>(got, kHeaderSize);
-  std::memcpy(header.data(), buf, headerBytes);
-  image.fill(0);
-  if (got > static_cast<std::size_t>(kHeaderSize)) std::memcpy(image.data(), buf + kHeaderSize, got - kHeaderSize);
+Status ParsePgm(std::span<const std::uint8_t> bytes, PgmContents& contents) {
+  if (bytes.size() < static_cast<std::size_t>(kSignatureLength) ||
+      std::memcmp(bytes.data(), kHeaderText, kSignatureLength) != 0)
+    return Status::Fail(std::string(key::kWarnLoad));
+  bytes = bytes.first(std::min<std::size_t>(bytes.size(), kFileSize));
+  const std::size_t headerBytes = std::min<std::size_t>(bytes.size(), kHeaderSize);
+  std::memcpy(contents.header.data(), bytes.data(), headerBytes);
+  const std::size_t imageBytes = bytes.size() - headerBytes;
+  contents.image.fill(0);
+  std::memcpy(contents.image.data(), bytes.data() + headerBytes, imageBytes);
+  contents.missingBytes = kImageSize - static_cast<int>(imageBytes);
+  contents.fileBytes = static_cast<int>(bytes.size());
   return Status::Ok();
 }
 
-Status WritePgmFile(const std::string& path, const CCadrelDoc::Header& header, const Image& image) {
+Status ReadPgmFile(const std::string& path, PgmContents& contents) {
+  // Never more than one header and one image, whatever the file's length.
+  std::string bytes;
+  if (!ReadFileBytes(path, bytes, kFileSize)) return Status::Fail(std::string(key::kErrorFileOpen), path);
+  Status status = ParsePgm({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, contents);
+  if (!status) status.detail = path;
+  return status;
+}
+
+std::string PgmBytes(const CCadrelDoc::Header& header, const Image& image) {
   std::string bytes(reinterpret_cast<const char*>(header.data()), header.size());
   bytes.append(reinterpret_cast<const char*>(image.data()), image.size());
-  if (!ReplaceFile(path, bytes)) return Status::Fail("IDS_ERROR_FILESAVE", path);
+  return bytes;
+}
+
+Status WritePgmFile(const std::string& path, const CCadrelDoc::Header& header, const Image& image) {
+  if (!ReplaceFile(path, PgmBytes(header, image))) return Status::Fail(std::string(key::kErrorFileSave), path);
   return Status::Ok();
 }
 

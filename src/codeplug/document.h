@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "codeplug/field_map.h"
@@ -49,7 +50,12 @@ class CCadrelDoc {
   void ResetToDefaults();
   // Opens a ".pgm" file after a silent New. On failure the user has been
   // told and the document is the fresh default document without a path.
+  // A file shorter than a whole image opens, with a warning that its
+  // missing part is empty.
   Status OpenDocumentFile(const std::string& path);
+  // How many image bytes the file last opened lacked; 0 after New and for
+  // a complete file.
+  int MissingBytes() const { return missingBytes_; }
   // Writes header and image to `path`; the old file stays intact when the
   // write fails. On success the document takes the path and is unmodified.
   Status SaveTo(const std::string& path);
@@ -231,17 +237,30 @@ class CCadrelDoc {
   bool modified_ = false;
   std::uint64_t generation_ = 0;
   std::string pathName_;
+  int missingBytes_ = 0;
 };
 
 // The image of a new document of frequency range 0 whose lower band limit
 // is `lowerLimit` (what New leaves in the document).
 Image DefaultImage(std::int32_t lowerLimit = 13600000);
 
-// Reads a ".pgm" file into header and image without touching a document.
-// A wrong signature gives "IDS_WARN_LOAD"; a file that cannot be read
-// "IDS_ERROR_FILEOPEN". A shorter file fills what it has, the rest is 0.
-Status ReadPgmFile(const std::string& path, CCadrelDoc::Header& header, Image& image);
-// Writes header and image to `path` through a synced temporary file.
+// What a ".pgm" file holds.
+struct PgmContents {
+  CCadrelDoc::Header header{};  // in: what header bytes the file lacks keep
+  Image image{};
+  int missingBytes = 0;  // image bytes the file lacked; they are 0 in `image`
+  int fileBytes = 0;     // the bytes read, at most a whole file
+};
+// Header and image from the bytes of a ".pgm" file; a wrong signature gives
+// "IDS_WARN_LOAD" (without detail). Bytes past a whole file are ignored.
+Status ParsePgm(std::span<const std::uint8_t> bytes, PgmContents& contents);
+// ParsePgm of a file; one that cannot be read gives "IDS_ERROR_FILEOPEN".
+// Both failures carry the path as detail.
+Status ReadPgmFile(const std::string& path, PgmContents& contents);
+// The bytes of a ".pgm" file: header, then image.
+std::string PgmBytes(const CCadrelDoc::Header& header, const Image& image);
+// Writes header and image to `path` with ReplaceFile (safe_file.h);
+// "IDS_ERROR_FILESAVE" with the path when that fails.
 Status WritePgmFile(const std::string& path, const CCadrelDoc::Header& header, const Image& image);
 
 }  // namespace tq940

@@ -5,6 +5,8 @@
 #include <climits>
 #include <cstdio>
 
+#include "lang/ascii_case.h"
+
 namespace tq940 {
 namespace {
 
@@ -96,13 +98,7 @@ std::string BandLimitText(int sign, std::int32_t lower, std::int32_t upper) {
 std::string TransmitFrequencyText(const FreqBytes& rxBytes, const FreqBytes& offsetBytes, int direction) {
   std::string rxText = FormatFrequency(rxBytes);
   std::string offText = FormatFrequency(offsetBytes);
-  if (rxText.size() == offText.size()) {
-    bool same = true;
-    for (std::size_t i = 0; i < rxText.size() && same; ++i)
-      same = std::tolower(static_cast<unsigned char>(rxText[i])) ==
-             std::tolower(static_cast<unsigned char>(offText[i]));
-    if (same) return {};
-  }
+  if (EqualsIgnoringCase(rxText, offText)) return {};
   auto withoutPoint = [](std::string t) {
     std::size_t p = t.find('.');
     if (p != std::string::npos) t.erase(p, 1);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "lang/ascii_case.h"
 #include "lang/ini_file.h"
 #include "lang/text_keys.h"
 
@@ -28,18 +29,6 @@ void ReplaceAll(std::string& text, std::string_view from, char to) {
     }
   }
   text.swap(out);
-}
-
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return Lower(x) == Lower(y);
-         });
-}
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && EqualNoCase(text.substr(0, prefix.size()), prefix);
 }
 
 }  // namespace
@@ -111,7 +100,7 @@ std::vector<std::string> ListLanguageFiles(const std::string& directory) {
   if (!dir) return files;
   while (struct dirent* entry = ::readdir(dir)) {
     std::string_view name(entry->d_name);
-    if (name.size() <= 5 || !EqualNoCase(name.substr(name.size() - 5), ".lang")) continue;
+    if (name.size() <= 5 || !EqualsIgnoringCase(name.substr(name.size() - 5), ".lang")) continue;
     std::string path = directory + "/" + std::string(name);
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) continue;
@@ -132,13 +121,13 @@ LanguageChoices LanguageDialogChoices(const std::string& directory, const std::s
     std::string disp = FaceDisp(file);
     if (disp.empty()) continue;
     choices.entries.push_back(disp);
-    if (!EqualNoCase(file, currentPath)) continue;
-    // The dialog's list is sorted: select the first entry, in that order,
-    // that begins with this file's name.
+    if (!EqualsIgnoringCase(file, currentPath)) continue;
+    // The dialog's list is sorted without regard to case: select the first
+    // entry, in that order, that begins with this file's name.
     std::vector<std::string> sorted = choices.entries;
-    std::sort(sorted.begin(), sorted.end());
+    std::stable_sort(sorted.begin(), sorted.end(), LessIgnoringCase);
     for (const std::string& entry : sorted) {
-      if (StartsWithNoCase(entry, disp)) {
+      if (StartsWithIgnoringCase(entry, disp)) {
         choices.selected = entry;
         break;
       }
@@ -157,7 +146,7 @@ std::optional<std::string> NextLanguageFile(const std::string& directory, const 
   std::vector<std::string> files = ListLanguageFiles(directory);
   if (files.empty()) return std::nullopt;
   for (std::size_t i = 0; i + 1 < files.size(); ++i)
-    if (EqualNoCase(files[i], currentPath)) return files[i + 1];
+    if (EqualsIgnoringCase(files[i], currentPath)) return files[i + 1];
   return files.front();
 }
 

@@ -53,6 +53,7 @@ constexpr std::string_view kTextKeys[] = {
     key::kCsvToneMode,       key::kCsvCrossMode,      key::kCsvPolarity,       key::kCsvPower,
     key::kCsvRxOnlyTone,     key::kCsvSwitch,         key::kCsvTaken,          key::kCsvChanged,
     key::kCsvLeftOut,        key::kCsvLine,           key::kCsvLineNoChannel,  key::kCsvCount,
+    key::kErrorShortWrite,
 };
 
 struct Fallback {
@@ -175,6 +176,8 @@ constexpr Fallback kFallbacks[] = {
     {key::kCsvLine, "Line %1, channel %2: %3"},
     {key::kCsvLineNoChannel, "Line %1: %2"},
     {key::kCsvCount, "%1 rows: %2 taken as they are, %3 changed, %4 left out."},
+    {key::kErrorShortWrite,
+     "The file does not hold the radio's whole memory, so it was not written to the radio. Bytes missing: "},
 };
 
 namespace fp = rid::function_page;
@@ -366,7 +369,7 @@ constexpr std::string_view kFollowedByValue[] = {
     key::kWarnSkipBlock, key::kWarnShortFile,   key::kErrorSettingSave, key::kErrorPrint,
     key::kErrorInsertFull, key::kErrorPasteFull, key::kPasteSkipped,
     key::kPromptBackupKept, key::kErrorVerify,  key::kWarnRange,     key::kWarnPriorityEmpty,
-    key::kWarnSameChannels, key::kCsvQuote};
+    key::kWarnSameChannels, key::kCsvQuote, key::kErrorShortWrite};
 
 constexpr std::string_view kAppendedToMessage[] = {key::kErrorPortPerm};
 

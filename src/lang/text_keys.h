@@ -96,8 +96,11 @@ inline constexpr std::string_view kWarnSameChannels = "IDS_WARN_SAMECHANNELS";
 // A ".pgm" file cannot be opened or read / written; + the path.
 inline constexpr std::string_view kErrorFileOpen = "IDS_ERROR_FILEOPEN";
 inline constexpr std::string_view kErrorFileSave = "IDS_ERROR_FILESAVE";
-// A file shorter than a whole image was opened: its missing part is empty.
+// A file shorter than a whole image was opened: its missing part is empty;
+// + the path and how many of the file's bytes it has.
 inline constexpr std::string_view kWarnShortFile = "IDS_WARN_SHORTFILE";
+// Such a file is not written to a radio; + the number of image bytes missing.
+inline constexpr std::string_view kErrorShortWrite = "IDS_ERROR_SHORTWRITE";
 // A choice (port, search, language) could not be written; + the path.
 inline constexpr std::string_view kErrorSettingSave = "IDS_ERROR_SETTINGSAVE";
 // An Edit menu item with the name of the step it acts on: %1 the item's

@@ -6,7 +6,7 @@
 #include <iterator>
 
 #include "codeplug/tones.h"
-#include "lang/file_io.h"
+#include "lang/safe_file.h"
 #include "lang/ini_file.h"
 #include "rules/csv.h"
 
@@ -468,10 +468,11 @@ ChannelListRead ReadChannelList(std::string_view bytes, const CCadrelDoc& doc, c
 }
 
 ChannelListRead ReadChannelListFile(const std::string& path, const CCadrelDoc& doc, const ChannelTexts& texts) {
-  const FileBytes file = ReadFileBytes(path, kCsvMaxBytes);
-  if (file.result == FileRead::TooLarge) return {Status::Fail("IDS_CSV_TOOLARGE"), {}};
-  if (file.result != FileRead::Ok) return {Status::Fail("IDS_ERROR_FILEOPEN", path), {}};
-  return ReadChannelList(file.bytes, doc, texts);
+  // One byte past the limit tells a file that is too large without reading it all.
+  std::string bytes;
+  if (!ReadFileBytes(path, bytes, kCsvMaxBytes + 1)) return {Status::Fail("IDS_ERROR_FILEOPEN", path), {}};
+  if (bytes.size() > kCsvMaxBytes) return {Status::Fail("IDS_CSV_TOOLARGE"), {}};
+  return ReadChannelList(bytes, doc, texts);
 }
 
 ImportPlan PlanImport(const std::vector<ImportRow>& rows, Placement placement, const CCadrelDoc& doc) {

@@ -1,9 +1,9 @@
 #include "rules/channel_rules.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "codeplug/tones.h"
+#include "lang/ascii_case.h"
 #include "lang/ini_file.h"
 
 namespace tq940 {
@@ -122,12 +122,6 @@ void StoreSplit(CCadrelDoc& doc, int n, const std::string& rxText, const std::st
 
 }  // namespace
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-  });
-}
-
 bool FrequencyCellAccepts(char c, std::string_view text) {
   return (c >= '0' && c <= '9') || (c == '.' && text.find('.') == std::string_view::npos);
 }
@@ -140,7 +134,7 @@ void CommitFrequency(CCadrelDoc& doc, int n, int column, std::string_view typed)
   if (column == 1) {
     // The transmit frequency the row shows stays where it is.
     const std::string shownTx = doc.GetTxFrequencyText(n);
-    if (!SameIgnoringCase(t, doc.GetFrequencyText(n, FreqKind::Receive))) modified = true;
+    if (!EqualsIgnoringCase(t, doc.GetFrequencyText(n, FreqKind::Receive))) modified = true;
     doc.SetFrequencyText(n, FreqKind::Receive, t);
     const std::string rxText = doc.GetFrequencyText(n, FreqKind::Receive);
     StoreSplit(doc, n, rxText, rxText.empty() ? std::string() : shownTx);

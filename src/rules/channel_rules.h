@@ -57,10 +57,6 @@ std::vector<Field> WholeBytes(int offset, int count);
 // Each commit writes into the image at once and marks the document modified
 // when it changed something. A caller shows the result with ChannelRowOf.
 
-// Texts compared as the grid compares them: ASCII letters without regard
-// to case, every other byte as it is.
-bool SameIgnoringCase(std::string_view a, std::string_view b);
-
 // What the frequency cells let the user type: digits always, a point while
 // `text` holds none, up to kFrequencyCellChars characters in all.
 inline constexpr int kFrequencyCellChars = 9;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "codeplug/tones.h"
+#include "lang/ascii_case.h"
 #include "lang/text_keys.h"
 #include "rules/history.h"
 
@@ -67,9 +68,9 @@ class CellValues {
 
   int Tone(std::string_view text) const {
     for (const ChannelTexts& t : languages_)
-      if (SameIgnoringCase(text, t.off)) return 0;
+      if (EqualsIgnoringCase(text, t.off)) return 0;
     for (int i = 1; i < kToneCount; ++i)
-      if (SameIgnoringCase(text, tones_[static_cast<std::size_t>(i)])) return i;
+      if (EqualsIgnoringCase(text, tones_[static_cast<std::size_t>(i)])) return i;
     // A spreadsheet shows 67.0 as 67.
     if (const auto tenths = Tenths(text)) {
       const auto it = std::find(ctcss_.begin(), ctcss_.end(), *tenths);
@@ -82,7 +83,7 @@ class CellValues {
     for (const ChannelTexts& t : languages_) {
       const auto values = TwoValueTexts(t, column);
       for (int v = 0; v < 2; ++v)
-        if (SameIgnoringCase(text, values[static_cast<std::size_t>(v)])) return v;
+        if (EqualsIgnoringCase(text, values[static_cast<std::size_t>(v)])) return v;
     }
     return -1;
   }

@@ -1,11 +1,11 @@
 #include "rules/function_rules.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 
 #include "codeplug/tones.h"
 #include "rules/channel_rules.h"
+#include "lang/ascii_case.h"
 #include "rules/codes.h"
 #include "lang/text_keys.h"
 
@@ -58,10 +58,7 @@ std::int32_t StepRound(std::int32_t v, int step) {
 std::string Record0TransmitText(const CCadrelDoc& doc) {
   std::string rx = doc.GetFrequencyText(0, FreqKind::Receive);
   std::string off = doc.GetFrequencyText(0, FreqKind::Offset);
-  bool same = rx.size() == off.size();
-  for (std::size_t i = 0; same && i < rx.size(); ++i)
-    same = std::tolower(static_cast<unsigned char>(rx[i])) == std::tolower(static_cast<unsigned char>(off[i]));
-  if (same) return {};
+  if (EqualsIgnoringCase(rx, off)) return {};
   int direction = doc.GetShiftDirection(0);
   if (direction != 1 && direction != 2) return rx;
   double r = std::strtod(rx.c_str(), nullptr), o = std::strtod(off.c_str(), nullptr);

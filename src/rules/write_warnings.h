@@ -27,7 +27,7 @@ struct WriteWarning {
 // The warnings for writing `document` over a radio that holds `radio` (its
 // memory as the backup read found it; null when it is not known, which
 // leaves out the warnings that need it). `incompleteFile`: the document's
-// file ended before a whole image when it was opened. Warnings come in the
+// file ended before a whole image when it was opened (MissingBytes() > 0). Warnings come in the
 // order of the table above; channels sharing receive frequency, receive
 // tone and transmit tone make one warning per group, lowest channel first.
 std::vector<WriteWarning> WriteWarnings(const CCadrelDoc& document, const CCadrelDoc* radio,

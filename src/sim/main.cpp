@@ -12,10 +12,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
-#include <fstream>
 #include <string>
 
 #include "codeplug/document.h"
+#include "lang/safe_file.h"
 #include "sim/options.h"
 #include "sim/radio.h"
 
@@ -36,24 +36,21 @@ long long NowNs() {
 // The memory file: a missing one starts as a fresh default image, a short
 // one is filled up with zeros.
 bool LoadMemory(const std::string& path, Image& memory) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::string bytes;
+  if (!tq940::ReadFileBytes(path, bytes, memory.size())) {
     memory = tq940::DefaultImage();
     return false;
   }
   memory.fill(0);
-  in.read(reinterpret_cast<char*>(memory.data()), memory.size());
+  std::memcpy(memory.data(), bytes.data(), bytes.size());
   return true;
 }
 
+// False, with the reason on stderr, when the file was not written.
 bool SaveMemory(const std::string& path, const Image& memory) {
-  const std::string temp = path + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(memory.data()), memory.size());
-    if (!out.flush()) return false;
-  }
-  return std::rename(temp.c_str(), path.c_str()) == 0;
+  if (tq940::ReplaceFile(path, {reinterpret_cast<const char*>(memory.data()), memory.size()})) return true;
+  std::fprintf(stderr, "tq940-sim: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
+  return false;
 }
 
 struct Queued {
@@ -82,7 +79,6 @@ int main(int argc, char** argv) {
   if (options.memory.empty()) {
     memory = tq940::DefaultImage();
   } else if (!LoadMemory(options.memory, memory) && !SaveMemory(options.memory, memory)) {
-    std::fprintf(stderr, "tq940-sim: cannot write %s: %s\n", options.memory.c_str(), std::strerror(errno));
     return 1;
   }
 

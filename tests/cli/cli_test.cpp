@@ -18,7 +18,7 @@
 #include <thread>
 
 #include "codeplug/document.h"
-#include "lang/ini_file.h"
+#include "lang/app_settings.h"
 #include "test_support.h"
 
 extern char** environ;
@@ -133,7 +133,7 @@ class CliTest : public ::testing::Test {
     std::string ini = ReadFile(dir_ / "setting.ini");
     ini += "\n[ports]\nCOM1=" + (dir_ / "tty") + "\n";
     WriteFile(dir_ / "setting.ini", ini);
-    ASSERT_TRUE(ini::WriteString(dir_ / "setting.ini", "setup", "searchcom", "0"));
+    ASSERT_TRUE(StoreChoice(dir_ / "setting.ini", "setup", "searchcom", "0"));
     std::vector<std::string> args = {"--link", dir_ / "tty", "--memory", dir_ / "mem.bin"};
     args.insert(args.end(), extra.begin(), extra.end());
     sim_ = Spawn(args, dir_ / "tty");
@@ -399,6 +399,19 @@ TEST_F(CliTest, ReadAndWriteTheSimulator) {
   std::string back = ReadFile(dir_ / "back.pgm").substr(48);
   EXPECT_EQ(FirstDifference(back, memory), -1) << "the file holds the radio's memory";
   EXPECT_EQ(Cli("show " + (dir_ / "back.pgm")).out.substr(0, 400), Cli("show " + sample).out.substr(0, 400));
+}
+
+TEST_F(CliTest, AShortFileIsNotWritten) {
+  ASSERT_NO_FATAL_FAILURE(StartSim());
+  const std::string memory = ReadFile(dir_ / "mem.bin");
+  ASSERT_EQ(memory.size(), 4096u);
+  WriteFile(dir_ / "short.pgm", ReadFile(SampleFile("sample.pgm")).substr(0, 4100));
+  Outcome write = Cli("write " + (dir_ / "short.pgm") + " --backup " + (dir_ / "before.pgm"));
+  EXPECT_EQ(write.status, 5) << write.err;
+  EXPECT_NE(write.err.find("was not written to the radio. Bytes missing: 44\n"), std::string::npos) << write.err;
+  EXPECT_NE(write.err.find(dir_ / "short.pgm"), std::string::npos) << "the open's warning names it: " << write.err;
+  EXPECT_EQ(ReadFile(dir_ / "mem.bin"), memory) << "the radio is untouched";
+  EXPECT_FALSE(std::ifstream(dir_ / "before.pgm").good()) << "nor read for a backup";
 }
 
 TEST_F(CliTest, TransferFailuresHaveTheirStatus) {

@@ -318,7 +318,9 @@ TEST_F(DocumentTest, OpenOfBadFiles) {
       continue;
     }
     EXPECT_TRUE(s.ok) << r.name;
-    EXPECT_TRUE(messages_.shown.empty()) << r.name;
+    const bool whole = r.bytes.size() >= 4144;  // a shorter file opens with a warning
+    EXPECT_EQ(messages_.Keys(), whole ? std::vector<std::string>{} : std::vector<std::string>{"IDS_WARN_SHORTFILE"})
+        << r.name;
     EXPECT_EQ(doc_.PathName(), path) << r.name;
     std::size_t imageBytes = r.bytes.size() > 48 ? std::min<std::size_t>(r.bytes.size() - 48, 4096) : 0;
     for (std::size_t i = 0; i < 4096; ++i) {
@@ -331,6 +333,53 @@ TEST_F(DocumentTest, OpenOfBadFiles) {
   ASSERT_EQ(messages_.Keys(), std::vector<std::string>{"IDS_ERROR_FILEOPEN"});
   EXPECT_EQ(messages_.shown[0].suffix, dir_ / "absent.pgm");
   EXPECT_FALSE(doc_.OpenDocumentFile(dir_.path()).ok) << "a folder";
+}
+
+TEST_F(DocumentTest, ShortFilesOpenWithAWarning) {
+  std::string whole(reinterpret_cast<const char*>(doc_.header().data()), 48);
+  for (int i = 0; i < 4096 + 900; ++i) whole += static_cast<char>(i % 250 + 1);
+  struct Row {
+    std::size_t length;
+    int missing;  // image bytes the document notes as missing
+  } rows[] = {{47, 4096}, {48, 4096}, {60, 4084}, {4143, 1}, {4144, 0}, {5000, 0}};
+  for (const Row& r : rows) {
+    std::string path = dir_ / (std::to_string(r.length) + ".pgm");
+    WriteFile(path, whole.substr(0, r.length));
+    messages_.shown.clear();
+    ASSERT_TRUE(doc_.OpenDocumentFile(path).ok) << r.length;
+    EXPECT_EQ(doc_.MissingBytes(), r.missing) << r.length;
+    EXPECT_EQ(doc_.PathName(), path) << r.length;
+    EXPECT_FALSE(doc_.IsModified()) << r.length;
+    if (r.missing == 0) {
+      EXPECT_TRUE(messages_.shown.empty()) << r.length;
+      continue;
+    }
+    ASSERT_EQ(messages_.Keys(), std::vector<std::string>{"IDS_WARN_SHORTFILE"}) << r.length;
+    const Message& m = messages_.shown[0];
+    EXPECT_EQ(m.suffix, path + " (" + std::to_string(r.length) + "/4144)") << r.length;
+    EXPECT_EQ(m.captionKey, "IDS_PROMPT") << r.length;
+    EXPECT_EQ(m.icon, MsgIcon::Warning) << r.length;
+    EXPECT_EQ(m.buttons, MsgButtons::Ok) << r.length;
+    const std::size_t present = 4096 - static_cast<std::size_t>(r.missing);
+    if (present > 0) {
+      EXPECT_EQ(doc_.image()[present - 1], (present - 1) % 250 + 1) << r.length << ": the last byte read";
+    }
+    EXPECT_EQ(doc_.image()[present], 0) << r.length << ": the missing part is empty";
+  }
+
+  // New and a later complete open forget it; a failed open leaves a new document.
+  WriteFile(dir_ / "short.pgm", whole.substr(0, 100));
+  ASSERT_TRUE(doc_.OpenDocumentFile(dir_ / "short.pgm").ok);
+  ASSERT_EQ(doc_.MissingBytes(), 4044);
+  messages_.answers = {MsgResult::Ok};
+  ASSERT_TRUE(doc_.OnNewDocument());
+  EXPECT_EQ(doc_.MissingBytes(), 0) << "after New";
+  ASSERT_TRUE(doc_.OpenDocumentFile(dir_ / "short.pgm").ok);
+  ASSERT_TRUE(doc_.OpenDocumentFile(dir_ / "5000.pgm").ok);
+  EXPECT_EQ(doc_.MissingBytes(), 0) << "after a complete open";
+  ASSERT_TRUE(doc_.OpenDocumentFile(dir_ / "short.pgm").ok);
+  EXPECT_FALSE(doc_.OpenDocumentFile(dir_ / "absent.pgm").ok);
+  EXPECT_EQ(doc_.MissingBytes(), 0) << "after a failed open";
 }
 
 TEST_F(DocumentTest, SaveQuestionAndFailedSave) {

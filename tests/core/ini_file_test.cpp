@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
+#include <functional>
 
 #include "test_support.h"
 
@@ -151,6 +154,112 @@ TEST(IniRead, SeesTheFileAsItIsNow) {
   EXPECT_EQ(ini::ReadString(path, "s", "k", "gone", 100), "gone");
 }
 
+// Links between the path that is looked up and the file: every lookup after
+// a change behind them sees it. The values keep one length, so that only the
+// contents tell them apart.
+TEST(IniRead, SeesChangesBehindLinks) {
+  // The folder of the looked-up path is app/; the files are under data/.
+  using Make = std::function<std::string(const TempDir&)>;  // the path to look up
+  using Change = std::function<void(const TempDir&, int step, const std::string& text)>;
+  auto repoint = [](const std::string& link, const std::string& to) {
+    // As "ln -sfn" does it: a new link renamed over the old one.
+    ASSERT_EQ(::symlink(to.c_str(), (link + ".new").c_str()), 0);
+    ASSERT_EQ(::rename((link + ".new").c_str(), link.c_str()), 0);
+  };
+  auto replace = [](const std::string& path, const std::string& text) {
+    WriteFile(path + ".new", text);
+    ASSERT_EQ(::rename((path + ".new").c_str(), path.c_str()), 0);
+  };
+  auto folder = [](const TempDir& d, int step) {
+    std::string f = d / ("data/v" + std::to_string(step));
+    ::mkdir(f.c_str(), 0755);
+    return f;
+  };
+  const Make linkToTarget = [](const TempDir& d) {  // app/s.ini -> data/t.ini
+    EXPECT_EQ(::symlink("../data/t.ini", (d / "app/s.ini").c_str()), 0);
+    return d / "app/s.ini";
+  };
+  struct Row {
+    const char* name;
+    Make make;
+    Change change;
+  } rows[] = {
+      {"the link's target rewritten in place",
+       linkToTarget,
+       [](const TempDir& d, int, const std::string& text) { WriteFile(d / "data/t.ini", text); }},
+      {"the link's target replaced by a rename in its own folder",
+       linkToTarget,
+       [&](const TempDir& d, int, const std::string& text) { replace(d / "data/t.ini", text); }},
+      {"the link repointed to a file in a new folder, then that file replaced",
+       linkToTarget,
+       [&](const TempDir& d, int step, const std::string& text) {
+         std::string f = folder(d, step / 2);
+         if (step % 2 == 0) {
+           WriteFile(f + "/t.ini", text);
+           repoint(d / "app/s.ini", f + "/t.ini");
+         } else {
+           replace(f + "/t.ini", text);
+         }
+       }},
+      {"a hard link written in place through its other name",
+       [](const TempDir& d) {
+         EXPECT_EQ(::link((d / "data/t.ini").c_str(), (d / "app/h.ini").c_str()), 0);
+         return d / "app/h.ini";
+       },
+       [](const TempDir& d, int, const std::string& text) { WriteFile(d / "data/t.ini", text); }},
+      {"a link to the folder repointed",
+       [](const TempDir& d) {
+         EXPECT_EQ(::symlink("../data", (d / "app/cfg").c_str()), 0);
+         return d / "app/cfg/t.ini";
+       },
+       [&](const TempDir& d, int step, const std::string& text) {
+         std::string f = folder(d, step);
+         WriteFile(f + "/t.ini", text);
+         repoint(d / "app/cfg", f);
+       }},
+      {"the second link of a chain repointed",
+       [](const TempDir& d) {
+         EXPECT_EQ(::symlink("t.ini", (d / "data/mid.ini").c_str()), 0);
+         EXPECT_EQ(::symlink("../data/mid.ini", (d / "app/s.ini").c_str()), 0);
+         return d / "app/s.ini";
+       },
+       [&](const TempDir& d, int step, const std::string& text) {
+         std::string f = folder(d, step);
+         WriteFile(f + "/t.ini", text);
+         repoint(d / "data/mid.ini", f + "/t.ini");
+       }},
+  };
+  for (const Row& r : rows) {
+    TempDir dir;
+    ASSERT_EQ(::mkdir((dir / "app").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir((dir / "data").c_str(), 0755), 0);
+    WriteFile(dir / "data/t.ini", "[s]\nk=first\n");
+    const std::string path = r.make(dir);
+    ASSERT_EQ(ini::ReadString(path, "s", "k", "", 100), "first") << r.name;
+    for (int step = 0; step < 20; ++step) {
+      char value[8];
+      std::snprintf(value, sizeof value, "v%03d", step);
+      r.change(dir, step, std::string("[s]\nk=") + value + "\n");
+      ASSERT_EQ(ini::ReadString(path, "s", "k", "", 100), value) << r.name << ", change " << step;
+      ASSERT_EQ(ini::ReadString(path, "s", "k", "", 100), value) << r.name << ", again after change " << step;
+    }
+  }
+}
+
+TEST(IniRead, SeesAFileAppearBehindALink) {
+  TempDir dir;
+  ASSERT_EQ(::mkdir((dir / "data").c_str(), 0755), 0);
+  ASSERT_EQ(::symlink("data/later/t.ini", (dir / "s.ini").c_str()), 0);
+  const std::string path = dir / "s.ini";
+  EXPECT_EQ(ini::ReadString(path, "s", "k", "none", 100), "none");
+  ASSERT_EQ(::mkdir((dir / "data/later").c_str(), 0755), 0);
+  EXPECT_EQ(ini::ReadString(path, "s", "k", "none", 100), "none");
+  WriteFile(dir / "data/later/t.ini", "[s]\nk=here\n");
+  EXPECT_EQ(ini::ReadString(path, "s", "k", "none", 100), "here");
+  ::unlink((dir / "data/later/t.ini").c_str());
+  EXPECT_EQ(ini::ReadString(path, "s", "k", "none", 100), "none");
+}
+
 TEST(IniWrite, KeepsEveryOtherLine) {
   TempDir dir;
   struct Row {
@@ -195,6 +304,31 @@ TEST(IniWrite, CreatesAMissingFileAndKeepsPermissions) {
   ASSERT_EQ(::stat(path.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
   EXPECT_FALSE(ini::WriteString(dir / "no/such/folder.ini", "s", "k", "v"));
+}
+
+TEST(IniWrite, ThroughALinkTheTargetIsWritten) {
+  TempDir dir;
+  ASSERT_EQ(::mkdir((dir / "app").c_str(), 0755), 0);
+  ASSERT_EQ(::mkdir((dir / "data").c_str(), 0755), 0);
+  WriteFile(dir / "data/setting.ini", "[setup]\ncom=1\n");
+  ASSERT_EQ(::chmod((dir / "data/setting.ini").c_str(), 0640), 0);
+  ASSERT_EQ(::symlink("../data/setting.ini", (dir / "app/setting.ini").c_str()), 0);
+  const std::string path = dir / "app/setting.ini";
+  ASSERT_EQ(ini::ReadInt(path, "setup", "com", 0), 1);
+
+  ASSERT_TRUE(ini::WriteString(path, "setup", "com", "7"));
+  struct stat st {};
+  ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link stays a link";
+  char to[64] = {};
+  ASSERT_GT(::readlink(path.c_str(), to, sizeof to - 1), 0);
+  EXPECT_STREQ(to, "../data/setting.ini");
+  EXPECT_EQ(ReadFile(dir / "data/setting.ini"), "[setup]\ncom=7\n");
+  ASSERT_EQ(::stat((dir / "data/setting.ini").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  EXPECT_EQ(ini::ReadInt(path, "setup", "com", 0), 7);
+  EXPECT_EQ(TempDir::EntriesOf(dir / "app"), std::vector<std::string>{"setting.ini"});
+  EXPECT_EQ(TempDir::EntriesOf(dir / "data"), std::vector<std::string>{"setting.ini"});
 }
 
 TEST(IniWrite, FailedWriteLeavesTheOldFile) {

@@ -108,6 +108,13 @@ TEST(LanguageFiles, DialogChoicesAndOk) {
   EXPECT_EQ(LanguageDialogChoices(dir.path(), dir / "absent.lang").selected, std::nullopt);
   EXPECT_EQ(LanguageDialogChoices(dir.path(), dir / "5-english-too.lang").selected, "English");
 
+  // The list is sorted without regard to case, so "english" comes before
+  // "English (UK)" and is the first entry that begins with it.
+  TempDir cased;
+  WriteFile(cased / "1-uk.lang", "[Face]\ndisp=English (UK)\n");
+  WriteFile(cased / "2-lower.lang", "[Face]\ndisp=english\n");
+  EXPECT_EQ(LanguageDialogChoices(cased.path(), cased / "2-lower.lang").selected, "english");
+
   EXPECT_EQ(LanguageForDisp(dir.path(), "English"), dir / "1-english.lang");  // the first of two
   EXPECT_EQ(LanguageForDisp(dir.path(), "-----"), dir / "2-noface.lang");
   EXPECT_EQ(LanguageForDisp(dir.path(), "english"), std::nullopt);  // case matters here
