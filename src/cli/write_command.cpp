@@ -15,6 +15,7 @@
 #include "cli/console.h"
 #include "cli/progress.h"
 #include "codeplug/backups.h"
+#include "lang/text_keys.h"
 #include "link/connect.h"
 #include "link/fleet.h"
 #include "link/port_info.h"

@@ -297,11 +297,10 @@ class DocumentTest : public QObject {
     app_->messages.answers = {MsgResult::Ok};
     frame->Action(cmd::kFileSave)->trigger();
     QCOMPARE(app_->messages.Keys(), std::vector<std::string>{"IDS_WARN_SAVE"});
-    CCadrelDoc::Header header{};
-    Image image{};
-    QVERIFY(ReadPgmFile(path, header, image).ok);
-    QCOMPARE(int(image[0x0D20]), 1);
-    QCOMPARE(int(image[0x0D22]), 3);
+    PgmContents saved;
+    QVERIFY(ReadPgmFile(path, saved).ok);
+    QCOMPARE(int(saved.image[0x0D20]), 1);
+    QCOMPARE(int(saved.image[0x0D22]), 3);
     QVERIFY(!app_->app->Document().IsModified());
   }
 

@@ -118,7 +118,7 @@ class CliTest : public ::testing::Test {
     std::string ini = ReadFile(std::string(TQ940_RESOURCES_DIR) + "/setting.ini") + "\n[ports]\n";
     for (int n = 1; n <= 255; ++n) ini += "COM" + std::to_string(n) + "=" + (dir_ / ("com" + std::to_string(n))) + "\n";
     WriteFile(dir_ / "setting.ini", ini);
-    ASSERT_TRUE(ini::WriteString(dir_ / "setting.ini", "setup", "searchcom", "0"));
+    ASSERT_TRUE(StoreChoice(dir_ / "setting.ini", "setup", "searchcom", "0"));
   }
   // A simulator on port n (after MapEveryPort), its memory in memN.
   void StartSimOn(int n, std::vector<std::string> extra = {}) {
@@ -447,7 +447,7 @@ TEST_F(CliTest, WriteKeepsTheRadiosMemoryInTheBackupFolder) {
 
   // --no-backup, and the setting turned off, keep nothing more.
   EXPECT_EQ(Cli("write " + sample + " --no-backup").status, 0);
-  ASSERT_TRUE(ini::WriteString(dir_ / "setting.ini", "setup", "backup", "0"));
+  ASSERT_TRUE(StoreChoice(dir_ / "setting.ini", "setup", "backup", "0"));
   EXPECT_EQ(Cli("write " + sample).status, 0);
   EXPECT_EQ(Backups().size(), 1u);
   EXPECT_EQ(FirstDifference(MemoryOf(dir_ / "mem.bin").substr(0, 0xFE0), ReadFile(sample).substr(48, 0xFE0)), -1);
@@ -477,7 +477,7 @@ TEST_F(CliTest, ReadBackFindsABlockStoredWrongly) {
       {"", "0", 0},
   };
   for (const Row& r : rows) {
-    ASSERT_TRUE(ini::WriteString(dir_ / "setting.ini", "setup", "verify", r.verifySetting));
+    ASSERT_TRUE(StoreChoice(dir_ / "setting.ini", "setup", "verify", r.verifySetting));
     Outcome write = Cli("write " + sample + " --no-backup " + r.options);
     EXPECT_EQ(write.status, r.status) << r.options << " verify=" << r.verifySetting << "\n" << write.err;
     if (r.status == 4) {
