@@ -10,6 +10,7 @@
 #include "app/commands.h"
 #include "app/language_dialog.h"
 #include "app/main_frame.h"
+#include "app/manual_page.h"
 #include "app/port_dialog.h"
 #include "app/transfer_dialog.h"
 #include "editors/channel_page.h"
@@ -291,8 +292,9 @@ void CCadrelApp::OnNextLanguage() {
 }
 
 void CCadrelApp::OnHelp() {
-  const QString path = HelpFilePath(ToQ(settings_.LanguagePath()));
-  if (QFileInfo::exists(path)) openHelp(path);
+  QString path = HelpFilePath(ToQ(settings_.LanguagePath()));
+  if (!QFileInfo::exists(path)) path = ManualPagePath(ToQ(settings_.ExeDirectory()), ToQ(settings_.LanguagePath()));
+  if (!path.isEmpty()) openHelp(path);
 }
 
 void CCadrelApp::OnAbout() {

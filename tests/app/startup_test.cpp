@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "app/main_frame.h"
+#include "app/manual_page.h"
 #include "app_support.h"
 #include "lang/text_keys.h"
 #include "app/commands.h"
@@ -194,6 +195,77 @@ class StartupTest : public QObject {
     folder.Write("english.chm", "help");
     app->OnHelp();
     QCOMPARE(app.helpRequests, QStringList{QString::fromStdString(folder / "english.chm")});
+    QVERIFY(app.messages.shown.empty());
+  }
+
+  // The manual's page for a language, in a tree laid out like an
+  // installation: the program folder is lib/tq940.
+  void manualPage_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("pages");
+    QTest::addColumn<QString>("opened");
+    const QString beside = QStringLiteral("lib/tq940/manual/");
+    const QString installed = QStringLiteral("share/doc/tq940/manual/");
+    QTest::newRow("none") << "english" << QStringList{} << "";
+    QTest::newRow("beside the program") << "english" << QStringList{beside + "english.html"}
+                                        << beside + "english.html";
+    QTest::newRow("installed") << "english" << QStringList{installed + "english.html"} << installed + "english.html";
+    QTest::newRow("the language's page") << "chinese"
+                                         << QStringList{beside + "english.html", beside + "chinese.html"}
+                                         << beside + "chinese.html";
+    QTest::newRow("English without the language's page")
+        << "chinese" << QStringList{installed + "english.html"} << installed + "english.html";
+    QTest::newRow("a language without a page") << "german" << QStringList{beside + "english.html"}
+                                               << beside + "english.html";
+    QTest::newRow("the language's page wins over English beside")
+        << "chinese" << QStringList{beside + "english.html", installed + "chinese.html"}
+        << installed + "chinese.html";
+    QTest::newRow("beside wins over installed")
+        << "english" << QStringList{beside + "english.html", installed + "english.html"} << beside + "english.html";
+    QTest::newRow("a folder is no page") << "english" << QStringList{beside + "english.html/index.html"} << "";
+  }
+  void manualPage() {
+    QFETCH(QString, language);
+    QFETCH(QStringList, pages);
+    QFETCH(QString, opened);
+    TempDir root;
+    const QString prefix = QString::fromStdString(root.path());
+    QVERIFY(QDir().mkpath(prefix + "/lib/tq940"));
+    for (const QString& page : pages) {
+      QVERIFY(QDir().mkpath(QFileInfo(prefix + '/' + page).path()));
+      WriteFile((prefix + '/' + page).toStdString(), "<html></html>");
+    }
+    const QString exeDirectory = prefix + "/lib/tq940";
+    QCOMPARE(gui::ManualPagePath(exeDirectory, exeDirectory + '/' + language + ".lang"),
+             opened.isEmpty() ? QString() : prefix + '/' + opened);
+  }
+
+  // Help: the language's help file when it is there, else the manual.
+  void helpOpensTheManualWithoutAHelpFile_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("opened");
+    const QStringList manual{"manual/english.html", "manual/chinese.html"};
+    QTest::newRow("English manual") << "english" << manual << "manual/english.html";
+    QTest::newRow("Chinese manual") << "chinese" << manual << "manual/chinese.html";
+    QTest::newRow("help file first") << "english" << (manual + QStringList{"english.chm"}) << "english.chm";
+    QTest::newRow("Chinese help file first") << "chinese" << (manual + QStringList{"chinese.chm"})
+                                             << "chinese.chm";
+    QTest::newRow("another language's help file") << "chinese" << (manual + QStringList{"english.chm"})
+                                                  << "manual/chinese.html";
+  }
+  void helpOpensTheManualWithoutAHelpFile() {
+    QFETCH(QString, language);
+    QFETCH(QStringList, files);
+    QFETCH(QString, opened);
+    AppFolder folder;
+    folder.Write("setting.ini", ini::WithValue(ShippedFile("setting.ini"), "setup", "language", language.toStdString()));
+    QVERIFY(QDir().mkpath(QString::fromStdString(folder / "manual")));
+    for (const QString& file : files) folder.Write(file.toStdString(), "help");
+    RunningApp app;
+    QVERIFY(app.Start(folder.path()));
+    app->OnHelp();
+    QCOMPARE(app.helpRequests, QStringList{QString::fromStdString(folder / opened.toStdString())});
     QVERIFY(app.messages.shown.empty());
   }
 };
