@@ -1,7 +1,6 @@
 #include "lang/app_settings.h"
 
 #include <gtest/gtest.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -141,26 +140,15 @@ TEST(AppSettings, WriteSafetyKeys) {
   EXPECT_EQ(ReadFile(settings.SettingsPath()), "[setup]\ncom=3\nbackup=0\nverify=1\nwritepreview=0\n");
 }
 
-
+// Named at each call. The rule of the XDG variables (absolute paths only,
+// the password database without HOME) is the backup folder's, tested there.
 TEST(UserSettings, PathFromTheEnvironment) {
-  const passwd* user = ::getpwuid(::geteuid());
-  ASSERT_TRUE(user && user->pw_dir && *user->pw_dir) << "this user has no home in the password database";
-  const std::string passwdHome = user->pw_dir;
-  struct Row {
-    const char *xdg, *home;
-    std::string path;
-  } rows[] = {
-      {"/cfg", "/home/u", "/cfg/tq940/setting.ini"},
-      {nullptr, "/home/u", "/home/u/.config/tq940/setting.ini"},
-      {"", "/home/u", "/home/u/.config/tq940/setting.ini"},
-      {"cfg", "/home/u", "/home/u/.config/tq940/setting.ini"},  // not absolute: ignored
-      {nullptr, nullptr, passwdHome + "/.config/tq940/setting.ini"},
-      {nullptr, "", passwdHome + "/.config/tq940/setting.ini"},
-  };
-  for (const Row& r : rows) {
-    EnvVar xdg("XDG_CONFIG_HOME", r.xdg), home("HOME", r.home);
-    EXPECT_EQ(UserSettingsPath(), r.path) << (r.xdg ? r.xdg : "-") << " " << (r.home ? r.home : "-");
+  {
+    EnvVar xdg("XDG_CONFIG_HOME", "/cfg");
+    EXPECT_EQ(UserSettingsPath(), "/cfg/tq940/setting.ini");
   }
+  EnvVar xdg("XDG_CONFIG_HOME", "cfg"), home("HOME", "/home/u");
+  EXPECT_EQ(UserSettingsPath(), "/home/u/.config/tq940/setting.ini");
 }
 
 // The user's keys win, also empty ones; the rest comes from the program
@@ -191,7 +179,8 @@ TEST(UserSettings, ReadsTakeTheUsersKeysFirst) {
     const char* key;
     const char* device;
   } ports[] = {{"COM3", "/dev/mine3"}, {"COM4", "/dev/admin4"}, {"COM5", ""}, {"COM9", "/dev/mine9"}, {"COM1", "-"}};
-  for (const Row& r : ports) EXPECT_EQ(ReadChoice(settings.SettingsPath(), "ports", r.key, "-", 4096), r.device) << r.key;
+  for (const Row& r : ports)
+    EXPECT_EQ(ReadChoice(settings.SettingsPath(), "ports", r.key, "-", 4096), r.device) << r.key;
 
   EXPECT_EQ(FrequencyRangeNames(settings), std::vector<std::string>{"136-174"});
   FakeMessages messages;
