@@ -286,7 +286,7 @@ void CCadrelApp::OnNextLanguage() {
   const auto next = NextLanguageFile(settings_.ExeDirectory(), settings_.LanguagePath());
   if (!next) return;
   settings_.SetLanguagePath(*next);
-  const bool stored = settings_.StoreLanguage(*next);
+  const Status stored = settings_.StoreLanguage(*next);
   ApplyLanguage();
   CheckStored(stored);
 }
@@ -323,11 +323,10 @@ void CCadrelApp::SetPortText(int port) {
   if (frame_) frame_->SetPortText(port);
 }
 
-void CCadrelApp::CheckStored(bool stored) {
+void CCadrelApp::CheckStored(const Status& stored) {
   if (stored || toldStoreFailure_) return;
   toldStoreFailure_ = true;
-  messages_->Show({std::string(key::kErrorSettingSave), settings_.SettingsPath(), std::string(key::kError),
-                   MsgIcon::Warning, MsgButtons::Ok});
+  messages_->Show({stored.messageKey, stored.detail, std::string(key::kError), MsgIcon::Warning, MsgButtons::Ok});
 }
 
 }  // namespace tq940::gui

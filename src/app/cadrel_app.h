@@ -113,9 +113,9 @@ class CCadrelApp : public QObject {
   void RefreshViews();
   // The status-bar port pane.
   void SetPortText(int port);
-  // Tells the user, once a run, that a choice could not be written to
-  // setting.ini; `stored` is what the settings' store call returned.
-  void CheckStored(bool stored);
+  // Tells the user, once a run, that a choice could not be stored, naming
+  // the file; `stored` is what the settings' store call returned.
+  void CheckStored(const Status& stored);
 
   QString WindowName() const;
   QString Text(std::string_view key) const;

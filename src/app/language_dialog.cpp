@@ -62,11 +62,13 @@ LanguageDialog::LanguageDialog(CCadrelApp& app, QWidget* parent) : QDialog(paren
 void LanguageDialog::accept() {
   AppSettings& settings = app_.Settings();
   const std::string disp = list_->currentIndex() < 0 ? std::string() : list_->currentText().toStdString();
+  Status stored;
   if (const auto file = LanguageForDisp(settings.ExeDirectory(), disp)) {
-    settings.StoreLanguage(*file);
+    stored = settings.StoreLanguage(*file);
     settings.SetLanguagePath(*file);
   }
   app_.ApplyLanguage();
+  app_.CheckStored(stored);
   QDialog::accept();
 }
 

@@ -70,7 +70,7 @@ PortDialog::PortDialog(CCadrelApp& app, QWidget* parent) : QDialog(parent), app_
   }
   search_->setChecked(settings.SearchComChecked());
   connect(search_, &QCheckBox::clicked, this,
-          [this](bool on) { app_.Settings().StoreSearchCom(on); });
+          [this](bool on) { app_.CheckStored(app_.Settings().StoreSearchCom(on)); });
 }
 
 void PortDialog::accept() {
@@ -79,7 +79,7 @@ void PortDialog::accept() {
     if (!ports_[n - 1]->isChecked()) continue;
     if (n != settings.Com()) {
       app_.Port().Close();
-      settings.StoreCom(n);
+      app_.CheckStored(settings.StoreCom(n));
     }
     break;
   }

@@ -11,7 +11,8 @@
 //   tq940-cli [--dir DIR] export FILE.pgm [OUT.csv | -]
 //
 // DIR holds setting.ini and the language files (default: this program's
-// folder). Messages are the language file's texts; progress goes to stderr.
+// folder); the user's own setting.ini (lang/app_settings.h) applies to every
+// DIR. Messages are the language file's texts; progress goes to stderr.
 #include <unistd.h>
 
 #include <atomic>

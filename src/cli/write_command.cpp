@@ -225,7 +225,8 @@ int WriteMany(const AppSettings& settings, const Language& lang, const Image& im
               WarningGate& gate, const std::vector<int>& ports, bool probe) {
   const std::string& settingsPath = settings.SettingsPath();
   if (ports.empty()) {
-    std::fprintf(stderr, "tq940-cli: no serial port to try (see [ports] in %s)\n", settingsPath.c_str());
+    std::fprintf(stderr, "tq940-cli: no serial port to try (see [ports] in %s or %s)\n", settingsPath.c_str(),
+                 UserSettingsPath().c_str());
     return kExitNoConnection;
   }
   auto fleet = FleetWrite::Start(settingsPath, ports, image, plan,

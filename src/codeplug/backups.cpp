@@ -12,6 +12,7 @@
 #include <tuple>
 
 #include "codeplug/document.h"
+#include "lang/user_folders.h"
 
 namespace tq940 {
 namespace {
@@ -67,11 +68,8 @@ bool BackupOrder(const std::string& name, std::string& stamp, int& number) {
 }  // namespace
 
 std::string BackupFolder() {
-  const char* data = std::getenv("XDG_DATA_HOME");
-  if (data && data[0] == '/') return std::string(data) + "/tq940/backups";
-  const char* home = std::getenv("HOME");
-  if (home && *home) return std::string(home) + "/.local/share/tq940/backups";
-  return {};
+  const std::string data = XdgFolder("XDG_DATA_HOME", ".local/share");
+  return data.empty() ? std::string() : data + "/tq940/backups";
 }
 
 Status WriteBackupFile(const std::string& path, const Image& image) {
@@ -83,7 +81,7 @@ Status WriteBackupFile(const std::string& path, const Image& image) {
 KeptBackup KeepBackup(const std::string& folder, const std::string& portLabel, const Image& image,
                       std::time_t when, int keep) {
   std::error_code ec;
-  if (folder.empty()) return {Status::Fail("IDS_ERROR_FILESAVE", "(no backup folder: HOME is not set)"), {}};
+  if (folder.empty()) return {Status::Fail("IDS_ERROR_FILESAVE", "(no backup folder: the user has no home)"), {}};
   fs::create_directories(folder, ec);
   if (ec) return {Status::Fail("IDS_ERROR_FILESAVE", folder), {}};
 

@@ -21,8 +21,8 @@ namespace tq940 {
 inline constexpr int kBackupsKept = 100;
 
 // The backup folder named by the environment: $XDG_DATA_HOME/tq940/backups
-// when XDG_DATA_HOME is an absolute path, else $HOME/.local/share/tq940/backups;
-// empty when neither is set. Not created here.
+// when XDG_DATA_HOME is an absolute path, else ~/.local/share/tq940/backups
+// (lang/user_folders.h); empty when the user has no home. Not created here.
 std::string BackupFolder();
 
 // Writes `image` behind a new file header to `path` (replacing a file there)

@@ -3,10 +3,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <memory>
 #include <string_view>
 
 #include "lang/ini_file.h"
+#include "lang/text_keys.h"
+#include "lang/user_folders.h"
 
 namespace tq940 {
 
@@ -16,9 +20,22 @@ bool ReadOnOff(const std::string& settingsPath, std::string_view key, bool def) 
   return ReadChoiceInt(settingsPath, "setup", key, def ? 1 : 0) != 0;
 }
 
-bool StoreOnOff(const std::string& settingsPath, std::string_view key, bool on) {
+Status StoreOnOff(const std::string& settingsPath, std::string_view key, bool on) {
   return StoreChoice(settingsPath, "setup", key, on ? "1" : "0");
 }
+
+// The file a choice is read from: the user's when it has the key.
+std::shared_ptr<const ini::Parsed> ChoiceSource(const std::string& settingsPath, std::string_view section,
+                                                std::string_view key) {
+  const std::string user = UserSettingsPath();
+  if (!user.empty()) {
+    std::shared_ptr<const ini::Parsed> own = ini::Load(user);
+    if (own->HasKey(section, key)) return own;
+  }
+  return ini::Load(settingsPath);
+}
+
+Status NotStored(const std::string& path) { return Status::Fail(std::string(key::kErrorSettingSave), path); }
 
 }  // namespace
 
@@ -62,13 +79,13 @@ void AppSettings::ChooseLanguage() {
   languagePath_ = exeDirectory_ + "/" + name + ".lang";
 }
 
-bool AppSettings::StoreLanguage(const std::string& languagePath) const {
+Status AppSettings::StoreLanguage(const std::string& languagePath) const {
   return StoreChoice(settingsPath_, "setup", "language", FileTitle(languagePath));
 }
 
 int AppSettings::Com() const { return SetupCom(settingsPath_); }
 
-bool AppSettings::StoreCom(int port) const {
+Status AppSettings::StoreCom(int port) const {
   return StoreChoice(settingsPath_, "setup", "com", std::to_string(port));
 }
 
@@ -76,14 +93,14 @@ bool AppSettings::SearchCom() const { return SetupSearchCom(settingsPath_); }
 
 bool AppSettings::SearchComChecked() const { return ReadOnOff(settingsPath_, "searchcom", true); }
 
-bool AppSettings::StoreSearchCom(bool on) const { return StoreOnOff(settingsPath_, "searchcom", on); }
+Status AppSettings::StoreSearchCom(bool on) const { return StoreOnOff(settingsPath_, "searchcom", on); }
 
 bool AppSettings::Backup() const { return ReadOnOff(settingsPath_, "backup", true); }
-bool AppSettings::StoreBackup(bool on) const { return StoreOnOff(settingsPath_, "backup", on); }
+Status AppSettings::StoreBackup(bool on) const { return StoreOnOff(settingsPath_, "backup", on); }
 bool AppSettings::Verify() const { return ReadOnOff(settingsPath_, "verify", false); }
-bool AppSettings::StoreVerify(bool on) const { return StoreOnOff(settingsPath_, "verify", on); }
+Status AppSettings::StoreVerify(bool on) const { return StoreOnOff(settingsPath_, "verify", on); }
 bool AppSettings::WritePreview() const { return ReadOnOff(settingsPath_, "writepreview", true); }
-bool AppSettings::StoreWritePreview(bool on) const { return StoreOnOff(settingsPath_, "writepreview", on); }
+Status AppSettings::StoreWritePreview(bool on) const { return StoreOnOff(settingsPath_, "writepreview", on); }
 
 std::string FileTitle(const std::string& path) {
   std::size_t slash = path.find_last_of('/');
@@ -92,18 +109,36 @@ std::string FileTitle(const std::string& path) {
   return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
+std::string UserSettingsPath() {
+  const std::string config = XdgFolder("XDG_CONFIG_HOME", ".config");
+  return config.empty() ? std::string() : config + "/tq940/setting.ini";
+}
+
 std::string ReadChoice(const std::string& settingsPath, std::string_view section, std::string_view key,
                        std::string_view def, std::size_t bufferChars) {
-  return ini::ReadString(settingsPath, section, key, def, bufferChars);
+  return ChoiceSource(settingsPath, section, key)->ReadString(section, key, def, bufferChars);
 }
 
 int ReadChoiceInt(const std::string& settingsPath, std::string_view section, std::string_view key, int def) {
-  return ini::ReadInt(settingsPath, section, key, def);
+  return ChoiceSource(settingsPath, section, key)->ReadInt(section, key, def);
 }
 
-bool StoreChoice(const std::string& settingsPath, std::string_view section, std::string_view key,
-                 std::string_view value) {
-  return ini::WriteString(settingsPath, section, key, value);
+Status StoreChoice(const std::string& settingsPath, std::string_view section, std::string_view key,
+                   std::string_view value) {
+  const std::string user = UserSettingsPath();
+  if (ini::WriteString(settingsPath, section, key, value)) {
+    if (user.empty() || !ini::HasKey(user, section, key) || ini::WriteString(user, section, key, value))
+      return Status::Ok();
+    return NotStored(user);
+  }
+  // Trying is the one exact test: the write may go through links, or in
+  // place into a folder that takes no new file, and root passes every
+  // permission check but a read-only mount's.
+  if (errno != EACCES && errno != EPERM && errno != EROFS) return NotStored(settingsPath);
+  if (user.empty()) return NotStored(settingsPath);
+  if (!MakeUserFolder(AppSettings::DirectoryOf(user)) || !ini::WriteString(user, section, key, value))
+    return NotStored(user);
+  return Status::Ok();
 }
 
 int SetupCom(const std::string& settingsPath) { return ReadChoiceInt(settingsPath, "setup", "com", 1); }

@@ -294,7 +294,7 @@ std::shared_ptr<const Parsed> Refresh(const std::string& path, CacheEntry* old) 
 }
 
 // The file as it is on disk now, parsed; null when it cannot be read.
-std::shared_ptr<const Parsed> Load(const std::string& path) {
+std::shared_ptr<const Parsed> Cached(const std::string& path) {
   std::lock_guard lock(gCacheMutex);
   TheWatcher().Drain();
   auto it = Cache().find(path);
@@ -406,20 +406,23 @@ std::string CutToChars(std::string_view text, std::size_t maxChars) {
   return std::string(text);
 }
 
+std::shared_ptr<const Parsed> Load(const std::string& path) {
+  static const auto* empty = new std::shared_ptr<const Parsed>(std::make_shared<const Parsed>(std::string()));
+  std::shared_ptr<const Parsed> parsed = Cached(path);
+  return parsed ? parsed : *empty;
+}
+
 std::string ReadString(const std::string& path, std::string_view section, std::string_view key,
                        std::string_view def, std::size_t bufferChars) {
-  std::shared_ptr<const Parsed> parsed = Load(path);
-  return parsed ? parsed->ReadString(section, key, def, bufferChars) : StringOrDefault(std::nullopt, def, bufferChars);
+  return Load(path)->ReadString(section, key, def, bufferChars);
 }
 
 int ReadInt(const std::string& path, std::string_view section, std::string_view key, int def) {
-  std::shared_ptr<const Parsed> parsed = Load(path);
-  return parsed ? parsed->ReadInt(section, key, def) : def;
+  return Load(path)->ReadInt(section, key, def);
 }
 
 bool HasKey(const std::string& path, std::string_view section, std::string_view key) {
-  std::shared_ptr<const Parsed> parsed = Load(path);
-  return parsed && parsed->HasKey(section, key);
+  return Load(path)->HasKey(section, key);
 }
 
 bool WriteString(const std::string& path, std::string_view section, std::string_view key,

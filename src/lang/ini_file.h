@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,6 +58,10 @@ class Parsed {
 // ends and a byte-order mark stay as they were.
 std::string WithValue(std::string_view text, std::string_view section, std::string_view key,
                       std::string_view value);
+
+// The file as it is on disk now, parsed, for several lookups that must see
+// one state of it. A missing or unreadable file reads as an empty one.
+std::shared_ptr<const Parsed> Load(const std::string& path);
 
 // The value of [section] key, or `def` when the file, section or key is
 // missing. The result is cut to bufferChars - 1 characters (a character is a

@@ -5,6 +5,8 @@
 #include <QMenu>
 #include <QStatusBar>
 #include <QTest>
+#include <sys/stat.h>
+
 #include <cstdlib>
 
 #include "app/main_frame.h"
@@ -55,6 +57,32 @@ class StartupTest : public QObject {
     QCOMPARE(app.messages.shown[0].textKey, std::string("Can not find the file setting.ini!"));
     QVERIFY(app.messages.shown[0].icon == MsgIcon::Error);
     QVERIFY(app->MainFrame() == nullptr);
+  }
+
+  // The user's own setting.ini gives the language and the port, but does
+  // not stand in for the program folder's.
+  void usersOwnSettingsWinButTheProgramFolderFileIsNeeded() {
+    TempDir config;
+    EnvVar xdg("XDG_CONFIG_HOME", config.path());
+    QCOMPARE(::mkdir((config / "tq940").c_str(), 0700), 0);
+    WriteFile(config / "tq940/setting.ini", "[setup]\nlanguage=b\ncom=3\n[ports]\nCOM3=/dev/ttyS9\n");
+    AppFolder folder;
+    folder.Write("setting.ini", "[setup]\nlanguage=english\ncom=1\n");
+    folder.Write("b.lang", MarkedLanguage("b"));
+    {
+      RunningApp app;
+      QVERIFY(app.Start(folder.path()));
+      QCOMPARE(app->MainFrame()->windowTitle(), QStringLiteral("Window b"));
+      auto* label = app->MainFrame()->findChild<QLabel*>(QStringLiteral("PortPane"));
+      QVERIFY(label);
+      QCOMPARE(label->text(), QStringLiteral("COM3"));
+      QCOMPARE(label->toolTip(), QStringLiteral("/dev/ttyS9"));
+    }
+    folder.Remove("setting.ini");
+    RunningApp app;
+    QVERIFY(!app.Start(folder.path()));
+    QCOMPARE(app.messages.shown.size(), size_t(1));
+    QCOMPARE(app.messages.shown[0].textKey, std::string("Can not find the file setting.ini!"));
   }
 
   void languageChoice_data() {

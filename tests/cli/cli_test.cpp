@@ -401,6 +401,20 @@ TEST_F(CliTest, ReadAndWriteTheSimulator) {
   EXPECT_EQ(Cli("show " + (dir_ / "back.pgm")).out.substr(0, 400), Cli("show " + sample).out.substr(0, 400));
 }
 
+// --dir names the program folder; the user's own setting.ini applies all
+// the same: here only its [ports] lead to the simulator.
+TEST_F(CliTest, TheUsersOwnSettingsApplyWithAnyFolder) {
+  ASSERT_NO_FATAL_FAILURE(StartSim());
+  ASSERT_TRUE(StoreChoice(dir_ / "setting.ini", "ports", "COM1", dir_ / "absent"));
+  EXPECT_EQ(Cli("read " + (dir_ / "x.pgm")).status, 2);
+  test::EnvVar xdg("XDG_CONFIG_HOME", dir_ / "config");
+  ASSERT_EQ(::mkdir((dir_ / "config").c_str(), 0700), 0);
+  ASSERT_EQ(::mkdir((dir_ / "config/tq940").c_str(), 0700), 0);
+  WriteFile(UserSettingsPath(), "[ports]\nCOM1=" + (dir_ / "tty") + "\n");
+  Outcome read = Cli("read " + (dir_ / "x.pgm"));
+  EXPECT_EQ(read.status, 0) << read.err;
+}
+
 TEST_F(CliTest, AShortFileIsNotWritten) {
   ASSERT_NO_FATAL_FAILURE(StartSim());
   const std::string memory = ReadFile(dir_ / "mem.bin");

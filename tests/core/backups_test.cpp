@@ -3,9 +3,10 @@
 #include "codeplug/backups.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <cstdlib>
-#include <optional>
 
 #include "codeplug/document.h"
 #include "test_support.h"
@@ -13,27 +14,10 @@
 namespace tq940 {
 namespace {
 
+using test::EnvVar;
 using test::ReadFile;
 using test::TempDir;
 using test::WriteFile;
-
-// Sets an environment variable for one scope.
-class EnvVar {
- public:
-  EnvVar(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) ::setenv(name, value, 1);
-    else ::unsetenv(name);
-  }
-  ~EnvVar() {
-    if (old_) ::setenv(name_, old_->c_str(), 1);
-    else ::unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 Image Filled(std::uint8_t value) {
   Image image;
@@ -55,6 +39,9 @@ std::time_t When(int second = 30) {
 }
 
 TEST(Backups, FolderFromTheEnvironment) {
+  const passwd* user = ::getpwuid(::geteuid());
+  ASSERT_TRUE(user && user->pw_dir && *user->pw_dir) << "this user has no home in the password database";
+  const std::string passwdHome = user->pw_dir;
   struct Row {
     const char *xdg, *home;
     std::string folder;
@@ -63,7 +50,8 @@ TEST(Backups, FolderFromTheEnvironment) {
       {nullptr, "/home/u", "/home/u/.local/share/tq940/backups"},
       {"", "/home/u", "/home/u/.local/share/tq940/backups"},
       {"relative/data", "/home/u", "/home/u/.local/share/tq940/backups"},  // not absolute: ignored
-      {nullptr, nullptr, ""},
+      {nullptr, nullptr, passwdHome + "/.local/share/tq940/backups"},      // the password database's
+      {nullptr, "", passwdHome + "/.local/share/tq940/backups"},
   };
   for (const Row& r : rows) {
     EnvVar xdg("XDG_DATA_HOME", r.xdg), home("HOME", r.home);

@@ -1,9 +1,7 @@
 #include "lang/safe_file.h"
 
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,6 +14,7 @@ namespace tq940 {
 namespace {
 
 using test::ReadFile;
+using test::AsUnprivileged;
 using test::TempDir;
 using test::WriteFile;
 
@@ -97,26 +96,6 @@ TEST(ReplaceFile, FollowsLinksAndKeepsTheMode) {
   EXPECT_EQ(errno, EISDIR);
   EXPECT_FALSE(ReplaceFile(dir / "no/such/f", "x"));
   EXPECT_EQ(errno, ENOENT);
-}
-
-// Runs `body` as a user without privileges, who owns `paths`: root ignores
-// the permissions of folders. Gives body's result, or -1 when it could not run.
-int AsUnprivileged(const std::vector<std::string>& paths, const std::function<int()>& body) {
-  if (::geteuid() != 0) return body();
-  constexpr uid_t kNobody = 65534;
-  for (const std::string& p : paths)
-    if (::chown(p.c_str(), kNobody, kNobody) != 0) return -1;
-  pid_t child = ::fork();
-  if (child < 0) return -1;
-  if (child == 0) {
-    if (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
-        ::setresuid(kNobody, kNobody, kNobody) != 0)
-      ::_exit(100);
-    ::_exit(body());
-  }
-  int status = 0;
-  if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) == 100) return -1;
-  return WEXITSTATUS(status);
 }
 
 TEST(ReplaceFile, InPlaceWhereTheFolderTakesNoNewFile) {

@@ -3,12 +3,17 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <future>
 #include <thread>
 
+#include "lang/app_settings.h"
+#include "lang/ini_file.h"
 #include "link/frames.h"
 #include "link/transfer.h"
 #include "link_fixture.h"
+#include "test_support.h"
 
 namespace tq940 {
 namespace {
@@ -105,6 +110,26 @@ TEST_F(ConnectTest, SearchFindsPortTwoAndStoresIt) {
   EXPECT_EQ(StoredCom(), "2");
   EXPECT_EQ(state.foundPort, -1) << "reset once stored";
   EXPECT_TRUE(port.IsOpen());
+}
+
+// The user's own setting.ini: its com and searchcom win over the program
+// folder's, and the port the search finds reaches both files (the program
+// folder's is writable, and the user's com would hide it otherwise).
+TEST_F(ConnectTest, UsersSettingsChooseThePortAndFollowTheFoundOne) {
+  WriteSettings(1, false);
+  test::EnvVar xdg("XDG_CONFIG_HOME", dir_ + "/config");
+  const std::string user = UserSettingsPath();
+  std::filesystem::create_directories(dir_ + "/config/tq940");
+  std::ofstream(user) << "[setup]\ncom=3\nsearchcom=1\n";
+  ini::ClearCache();
+  StartSim(2);
+  SerialPort port(settings_);
+  TransferState state;
+  ASSERT_EQ(ConnectToRadio(port, settings_, state), ConnectResult::Connected);
+  EXPECT_EQ(state.connectedPort, 2);
+  EXPECT_EQ(StoredCom(), "2");
+  EXPECT_EQ(ini::ReadString(user, "setup", "com", "", 16), "2");
+  EXPECT_EQ(SetupCom(settings_), 2);
 }
 
 TEST_F(ConnectTest, FoundPortIsNotStoredWithoutCompleteIdentification) {

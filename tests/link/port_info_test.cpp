@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "lang/ini_file.h"
+#include "link/port_map.h"
 #include "test_support.h"
 
 namespace tq940 {
@@ -114,6 +115,24 @@ TEST(PortInfo, PortsAWalkOpens) {
   // COM34 /dev/ttyS1; COM33 and COM65 the console, COM35 console/active,
   // COM36 without a UART; COM70 ttyS1 again.
   EXPECT_EQ(ProbePorts(settings, t.root()), (std::vector<int>{1, 2, 34}));
+}
+
+// The user's own [ports] entries over the program folder's: an empty one
+// gives the port back its fixed device, a new one adds a port to the walk.
+TEST(PortInfo, TheUsersPortsOverlayTheProgramFolders) {
+  FakeTree t;
+  TwoCables(t);
+  t.File("/dev/extra");
+  const std::string settings = t.root() + "/setting.ini";
+  std::ofstream(settings) << "[ports]\nCOM2=/dev/radio\nCOM5=/dev/ttyS1\n";
+  test::EnvVar xdg("XDG_CONFIG_HOME", t.root() + "/config");
+  t.File("/config/tq940/setting.ini", "[ports]\nCOM5=\nCOM70=/dev/extra\n");
+  ini::ClearCache();
+  EXPECT_EQ(PortDevice(2, settings), "/dev/radio");
+  EXPECT_EQ(PortDevice(5, settings), "/dev/ttyUSB4");
+  EXPECT_EQ(PortDevice(70, settings), "/dev/extra");
+  // With the program folder's COM5 the walk would take ttyS1 as 5, not 34.
+  EXPECT_EQ(ProbePorts(settings, t.root()), (std::vector<int>{1, 2, 34, 70}));
 }
 
 }  // namespace

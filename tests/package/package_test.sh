@@ -18,6 +18,9 @@ command -v dpkg-shlibdeps >/dev/null || skip "dpkg-shlibdeps is not installed (p
 
 rm -rf "$work"
 mkdir -p "$work"
+# The programs' own user folders, so that the machine's ~/.config/tq940 does
+# not change what they print, and nothing is written into the real home.
+export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
 arch=$(dpkg --print-architecture)
 deb=$work/tq940_${version}_${arch}.deb
 

@@ -1,9 +1,12 @@
-// Small fixtures shared by the core tests: a temporary folder, whole-file
-// reads and writes, and a message service that records and answers.
+// Small fixtures shared by the tests: a temporary folder, whole-file reads
+// and writes, a message service that records and answers, an environment
+// variable set for a scope, and a run as a user without privileges.
 #pragma once
 
 #include <dirent.h>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +14,8 @@
 #include <cstdlib>
 #include <deque>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -96,5 +101,49 @@ class FakeMessages : public MessageService {
   std::vector<Message> shown;
   std::deque<MsgResult> answers;
 };
+
+// Sets an environment variable (null: unsets it) for one scope.
+class EnvVar {
+ public:
+  EnvVar(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) ::setenv(name, value, 1);
+    else ::unsetenv(name);
+  }
+  EnvVar(const char* name, const std::string& value) : EnvVar(name, value.c_str()) {}
+  ~EnvVar() {
+    if (old_) ::setenv(name_.c_str(), old_->c_str(), 1);
+    else ::unsetenv(name_.c_str());
+  }
+  EnvVar(const EnvVar&) = delete;
+  EnvVar& operator=(const EnvVar&) = delete;
+
+ private:
+  std::string name_;
+  std::optional<std::string> old_;
+};
+
+// Runs `body` as a user without privileges, who owns `paths`: root ignores
+// the permissions of files and folders. As any other user body runs in this
+// process. Gives body's result, or -1 when it could not run. A child
+// shares the INI cache's inotify queue, so the caller clears that cache
+// before it reads what the child wrote.
+inline int AsUnprivileged(const std::vector<std::string>& paths, const std::function<int()>& body) {
+  if (::geteuid() != 0) return body();
+  constexpr uid_t kNobody = 65534;
+  for (const std::string& p : paths)
+    if (::chown(p.c_str(), kNobody, kNobody) != 0) return -1;
+  pid_t child = ::fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
+        ::setresuid(kNobody, kNobody, kNobody) != 0)
+      ::_exit(100);
+    ::_exit(body());
+  }
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) == 100) return -1;
+  return WEXITSTATUS(status);
+}
 
 }  // namespace tq940::test
