@@ -83,6 +83,7 @@ class ImportDialogTest : public QObject {
 
   void opensAfterTheLastChannelInUse() {
     Open();
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Import Channels"));
     QCOMPARE(dialog->ChosenPlacement(), Placement{Placement::AfterLast});
     QVERIFY(dialog->PlacementButton(Placement::AfterLast)->isChecked());
     QVERIFY(!dialog->FirstChannel()->isEnabled());
