@@ -1,11 +1,12 @@
 // What the benchmarks share: a message service that answers OK, the shipped
-// settings and language, a document with every channel in use, and a
-// channel list of 10,000 rows.
+// settings and language, a new document on them, every channel in use, and
+// a channel list of 10,000 rows.
 #pragma once
 
 #include <string>
 
 #include "codeplug/document.h"
+#include "lang/language.h"
 #include "lang/message_service.h"
 
 namespace tq940::bench {
@@ -20,6 +21,18 @@ inline AppSettings ShippedSettings() {
   settings.SetLanguagePath(std::string(TQ940_RESOURCES_DIR) + "/english.lang");
   return settings;
 }
+
+// A new document on the shipped files.
+struct ShippedDocument {
+  AppSettings settings = ShippedSettings();
+  Language lang{settings};
+  Quiet quiet;
+  CCadrelDoc doc{settings, quiet};
+  ShippedDocument() {
+    settings.silentNew = true;
+    doc.OnNewDocument();
+  }
+};
 
 // Every channel in use, with tones, names and options set; another
 // `variant` gives every channel other values.

@@ -15,20 +15,8 @@
 namespace tq940 {
 namespace {
 
-// A new document on the shipped files.
-struct ShippedDocument {
-  AppSettings settings = bench::ShippedSettings();
-  Language lang{settings};
-  bench::Quiet quiet;
-  CCadrelDoc doc{settings, quiet};
-  ShippedDocument() {
-    settings.silentNew = true;
-    doc.OnNewDocument();
-  }
-};
-
 void BM_ImportReport10k(benchmark::State& state) {
-  ShippedDocument shipped;
+  bench::ShippedDocument shipped;
   const Language& lang = shipped.lang;
   CCadrelDoc& doc = shipped.doc;
   const std::string csv = bench::TenThousandRows();
@@ -58,7 +46,7 @@ BENCHMARK(BM_Parse10k)->Unit(benchmark::kMillisecond);
 
 // What the preview does when the user picks another placement.
 void BM_Plan10k(benchmark::State& state) {
-  ShippedDocument shipped;
+  bench::ShippedDocument shipped;
   CCadrelDoc& doc = shipped.doc;
   const ChannelListRead read = ReadChannelList(bench::TenThousandRows(), doc, ChannelTexts::From(shipped.lang));
   int kind = 0;
@@ -71,7 +59,7 @@ void BM_Plan10k(benchmark::State& state) {
 BENCHMARK(BM_Plan10k)->Unit(benchmark::kMicrosecond);
 
 void BM_Export128(benchmark::State& state) {
-  ShippedDocument shipped;
+  bench::ShippedDocument shipped;
   CCadrelDoc& doc = shipped.doc;
   for (int n = 1; n <= kChannelCount; ++n) {
     CommitFrequency(doc, n, 1, FormatAmount(14400000 + n * 1250));

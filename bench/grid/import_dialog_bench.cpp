@@ -4,10 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QRadioButton>
 #include <QTableView>
 
 #include "../bench_support.h"
+#include "offscreen_main.h"
 #include "codeplug/document.h"
 #include "editors/import_dialog.h"
 #include "lang/language.h"
@@ -16,16 +16,10 @@
 namespace tq940 {
 namespace {
 
-struct Fixture {
-  AppSettings settings = bench::ShippedSettings();
-  Language lang{settings};
-  bench::Quiet quiet;
-  CCadrelDoc doc{settings, quiet};
+// Every channel in use, and the list read against them.
+struct Fixture : bench::ShippedDocument {
   std::vector<ImportRow> rows;
-
   Fixture() {
-    settings.silentNew = true;
-    doc.OnNewDocument();
     bench::FillChannels(doc);
     rows = ReadChannelList(bench::TenThousandRows(), doc, ChannelTexts::From(lang)).rows;
   }
@@ -62,11 +56,4 @@ BENCHMARK(BM_ImportDialogPlacement10k)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace tq940
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return tq940::bench::RunOffscreen(argc, argv); }

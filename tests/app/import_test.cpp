@@ -22,6 +22,7 @@
 #include "app/commands.h"
 #include "app/main_frame.h"
 #include "app_support.h"
+#include "channel_lists.h"
 #include "cut_off.h"
 #include "editors/channel_page.h"
 #include "editors/ctrl_ids.h"
@@ -44,15 +45,6 @@ using gui::ImportDialog;
 Q_DECLARE_METATYPE(tq940::Placement::Kind)
 
 namespace {
-
-// Lines 2..5; by location channels 10 and 11 (the second one's name is
-// cut), line 4 names channel 10 again, line 5 lies outside the band.
-constexpr char kList[] =
-    "Location,Name,Frequency\r\n"
-    "10,CALL,145.5\r\n"
-    "11,Repeater 2,146.52\r\n"
-    "10,DUP,147\r\n"
-    "5,AIR,121.5\r\n";
 
 // A list as a dealer exports it from the open-source programmer: repeaters
 // with tones, simplex channels, and what this radio cannot hold.
@@ -95,7 +87,7 @@ class ImportTest : public QObject {
   }
 
   void cancelChangesNothing() {
-    App().csvOpenPath = WriteList(kList);
+    App().csvOpenPath = WriteList(kSmallList);
     const CCadrelDoc::Header header = Doc().header();
     const Image image = Doc().image();
     int rows = -1;
@@ -104,7 +96,7 @@ class ImportTest : public QObject {
       QTest::mouseClick(dialog->PlacementButton(Placement::ReplaceAll), Qt::LeftButton);
       dialog->CancelButton()->click();
     }));
-    QCOMPARE(rows, 4);
+    QCOMPARE(rows, 5);
     QVERIFY(Doc().header() == header);
     QVERIFY(Doc().image() == image);
     QVERIFY(!App()->Editor().Steps().CanUndo());
@@ -125,12 +117,12 @@ class ImportTest : public QObject {
                                  << "Import 2 channels";
     QTest::newRow("after the last channel in use")
         << Placement::AfterLast << 0
-        << QStringList{used, used, used, "145.50000", "146.52000", "147.00000", "", "", "", "", "", ""}
-        << "Import 3 channels";
+        << QStringList{used, used, used, "145.50000", "146.52000", "147.00000", "145.00000", "", "", "", "", ""}
+        << "Import 4 channels";
     QTest::newRow("replace all") << Placement::ReplaceAll << 0
-                                 << QStringList{"145.50000", "146.52000", "147.00000", "", "", "", "", "", "", "", "",
-                                                ""}
-                                 << "Import 3 channels";
+                                 << QStringList{"145.50000", "146.52000", "147.00000", "145.00000", "", "", "", "",
+                                                "", "", "", ""}
+                                 << "Import 4 channels";
     QTest::newRow("from channel 128") << Placement::From << 128
                                       << QStringList{used, used, used, "", "", "", "", "", "", "", "", ""}
                                       << "Import channel 128";
@@ -140,7 +132,7 @@ class ImportTest : public QObject {
     QFETCH(int, first);
     QFETCH(QStringList, channels);
     QFETCH(QString, stepName);
-    App().csvOpenPath = WriteList(kList);
+    App().csvOpenPath = WriteList(kSmallList);
     const CCadrelDoc::Header header = Doc().header();
     const Image image = Doc().image();
     Frame()->View()->TabCtrl()->setCurrentWidget(Frame()->View()->FunctionPage());
@@ -173,7 +165,7 @@ class ImportTest : public QObject {
   // An open cell edit is stored before the list is read, so the preview and
   // the placement see it.
   void openEditIsStoredFirst() {
-    App().csvOpenPath = WriteList(kList);
+    App().csvOpenPath = WriteList(kSmallList);
     gui::ChannelPage* page = Frame()->View()->ChannelPage();
     page->Grid()->setFocus();
     page->Grid()->MoveFocusTo(4, 1);

@@ -12,9 +12,8 @@
 
 #include "codeplug/document.h"
 #include "editors/import_dialog.h"
-#include "lang/app_settings.h"
-#include "lang/language.h"
-#include "qt_support.h"
+#include "channel_lists.h"
+#include "new_document.h"
 #include "rules/channel_csv.h"
 #include "rules/channel_rules.h"
 
@@ -23,35 +22,18 @@ using gui::ImportDialog;
 
 Q_DECLARE_METATYPE(tq940::Placement::Kind)
 
-namespace {
-
-// Lines 2..6: taken, changed (its name), a Location already given, a
-// Location that is no channel, and a frequency outside the band.
-constexpr char kList[] =
-    "Location,Name,Frequency\r\n"
-    "10,CALL,145.5\r\n"
-    "11,Repeater 2,146.52\r\n"
-    "10,DUP,147\r\n"
-    "200,FAR,145\r\n"
-    "5,AIR,121.5\r\n";
-
-}  // namespace
-
 class ImportDialogTest : public QObject {
   Q_OBJECT
 
  private:
-  std::unique_ptr<test::AppFolder> folder;
-  std::unique_ptr<AppSettings> settings;
-  std::unique_ptr<Language> lang;
-  test::FakeMessages messages;
-  std::unique_ptr<CCadrelDoc> doc;
+  // Channels 1..3 in use.
+  std::unique_ptr<test::NewDocument> fx;
   std::unique_ptr<ImportDialog> dialog;
 
-  void Open(const std::string& csv = kList) {
-    ChannelListRead list = ReadChannelList(csv, *doc, ChannelTexts::From(*lang));
+  void Open(const std::string& csv = test::kSmallList) {
+    ChannelListRead list = ReadChannelList(csv, fx->doc, ChannelTexts::From(fx->lang));
     QVERIFY(list.status.ok);
-    dialog = std::make_unique<ImportDialog>(std::move(list.rows), *doc, *lang, nullptr);
+    dialog = std::make_unique<ImportDialog>(std::move(list.rows), fx->doc, fx->lang, nullptr);
     dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
   }
@@ -67,18 +49,12 @@ class ImportDialogTest : public QObject {
 
  private slots:
   void init() {
-    folder = std::make_unique<test::AppFolder>();
-    settings = std::make_unique<AppSettings>(folder->path());
-    settings->SetLanguagePath(*folder / "english.lang");
-    lang = std::make_unique<Language>(*settings);
-    doc = std::make_unique<CCadrelDoc>(*settings, messages);
-    settings->silentNew = true;
-    QVERIFY(doc->OnNewDocument());
-    for (int n = 1; n <= 3; ++n) CommitFrequency(*doc, n, 1, "146.00000");
+    fx = std::make_unique<test::NewDocument>();
+    for (int n = 1; n <= 3; ++n) CommitFrequency(fx->doc, n, 1, "146.00000");
   }
   void cleanup() {
     dialog.reset();
-    doc.reset();
+    fx.reset();
   }
 
   void opensAfterTheLastChannelInUse() {
@@ -93,7 +69,7 @@ class ImportDialogTest : public QObject {
     QCOMPARE(m->columnCount(), ImportDialog::kColumns);
     QCOMPARE(Cell(0, ImportDialog::kLineColumn), QStringLiteral("2"));
     QCOMPARE(Cell(4, ImportDialog::kLineColumn), QStringLiteral("6"));
-    const auto titles = ChannelColumnTitles(*lang);
+    const auto titles = ChannelColumnTitles(fx->lang);
     for (int c = 1; c < kChannelColumns; ++c)
       QCOMPARE(m->headerData(ImportDialog::kFirstGridColumn + c - 1, Qt::Horizontal).toString(),
                QString::fromStdString(titles[static_cast<std::size_t>(c)]));
