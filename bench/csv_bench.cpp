@@ -15,41 +15,11 @@
 namespace tq940 {
 namespace {
 
-// A new document on the shipped files.
-struct ShippedDocument {
-  AppSettings settings = bench::ShippedSettings();
-  Language lang{settings};
-  bench::Quiet quiet;
-  CCadrelDoc doc{settings, quiet};
-  ShippedDocument() {
-    settings.silentNew = true;
-    doc.OnNewDocument();
-  }
-};
-
-// A list as repeater directories export them: every tone mode, some rows
-// out of the band or of another mode, names longer than the radio keeps.
-std::string TenThousandRows() {
-  static const char* kTones[] = {",88.5,88.5,023,NN,023,Tone->Tone",    "Tone,100.0,88.5,023,NN,023,Tone->Tone",
-                                 "TSQL,88.5,123.0,023,NN,023,Tone->Tone", "DTCS,88.5,88.5,754,NR,023,Tone->Tone",
-                                 "Cross,67.0,88.5,023,NN,047,Tone->DTCS", "Tone,69.4,88.5,023,NN,023,Tone->Tone"};
-  std::string csv =
-      "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,RxDtcsCode,CrossMode,"
-      "Mode,TStep,Skip,Power,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE\r\n";
-  for (int i = 0; i < 10000; ++i) {
-    const int khz = 136000 + (i * 7) % 40000;  // 136 to 176 MHz: some above the band
-    csv += std::to_string(i + 1) + ",Repeater " + std::to_string(i) + "," + std::to_string(khz / 1000) + "." +
-           std::to_string(1000 + khz % 1000).substr(1) + "000," + (i % 3 ? "+,0.600000," : ",0.000000,") +
-           kTones[i % 6] + "," + (i % 50 == 0 ? "AM" : "FM") + ",5.00,,High,\"City, State\",,,,\r\n";
-  }
-  return csv;
-}
-
 void BM_ImportReport10k(benchmark::State& state) {
-  ShippedDocument shipped;
+  bench::ShippedDocument shipped;
   const Language& lang = shipped.lang;
   CCadrelDoc& doc = shipped.doc;
-  const std::string csv = TenThousandRows();
+  const std::string csv = bench::TenThousandRows();
   std::size_t lines = 0;
   for (auto _ : state) {
     const ChannelListRead read = ReadChannelList(csv, doc, ChannelTexts::From(lang));
@@ -69,16 +39,16 @@ BENCHMARK(BM_ImportReport10k)->Unit(benchmark::kMillisecond);
 
 // The steps of it on their own.
 void BM_Parse10k(benchmark::State& state) {
-  const std::string csv = TenThousandRows();
+  const std::string csv = bench::TenThousandRows();
   for (auto _ : state) benchmark::DoNotOptimize(ParseCsv(csv));
 }
 BENCHMARK(BM_Parse10k)->Unit(benchmark::kMillisecond);
 
 // What the preview does when the user picks another placement.
 void BM_Plan10k(benchmark::State& state) {
-  ShippedDocument shipped;
+  bench::ShippedDocument shipped;
   CCadrelDoc& doc = shipped.doc;
-  const ChannelListRead read = ReadChannelList(TenThousandRows(), doc, ChannelTexts::From(shipped.lang));
+  const ChannelListRead read = ReadChannelList(bench::TenThousandRows(), doc, ChannelTexts::From(shipped.lang));
   int kind = 0;
   for (auto _ : state) {
     const Placement placements[] = {{Placement::ReplaceAll}, {Placement::AfterLast}, {Placement::From, 64},
@@ -89,7 +59,7 @@ void BM_Plan10k(benchmark::State& state) {
 BENCHMARK(BM_Plan10k)->Unit(benchmark::kMicrosecond);
 
 void BM_Export128(benchmark::State& state) {
-  ShippedDocument shipped;
+  bench::ShippedDocument shipped;
   CCadrelDoc& doc = shipped.doc;
   for (int n = 1; n <= kChannelCount; ++n) {
     CommitFrequency(doc, n, 1, FormatAmount(14400000 + n * 1250));

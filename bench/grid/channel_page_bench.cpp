@@ -13,6 +13,7 @@
 #include "rules/channel_rules.h"
 #include "grid/grid_ctrl.h"
 #include "lang/language.h"
+#include "offscreen_main.h"
 
 namespace tq940 {
 namespace {
@@ -67,11 +68,4 @@ BENCHMARK(BM_ChannelPageRefreshAndPaint)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace tq940
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return tq940::bench::RunOffscreen(argc, argv); }

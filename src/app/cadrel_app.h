@@ -136,6 +136,10 @@ class CCadrelApp : public QObject {
   std::function<void(const QString& path)> openHelp;
   std::function<QString()> askOpenPath;
   std::function<QString(const QString& proposed)> askSavePath;
+  // The channel list to import and the file to export to; unset, the file
+  // dialogs ask (channel_list_commands.cpp).
+  std::function<QString()> askCsvOpenPath;
+  std::function<QString(const QString& proposed)> askCsvSavePath;
 
  private:
   // Saves to `path`, or asks for one when it is empty. True when written.

@@ -54,6 +54,10 @@ constexpr std::string_view kTextKeys[] = {
     key::kCsvRxOnlyTone,     key::kCsvSwitch,         key::kCsvTaken,          key::kCsvChanged,
     key::kCsvLeftOut,        key::kCsvLine,           key::kCsvLineNoChannel,  key::kCsvCount,
     key::kErrorShortWrite,
+    key::kImportCaption,     key::kExportCaption,     key::kCsvFilter,         key::kImportPlacement,
+    key::kImportReplace,     key::kImportAppend,      key::kImportFrom,        key::kImportByLocation,
+    key::kImportLine,        key::kImportChannel,     key::kImportStatus,      key::kImportEmptied,
+    key::kImportOverwritten,
 };
 
 struct Fallback {
@@ -178,6 +182,19 @@ constexpr Fallback kFallbacks[] = {
     {key::kCsvCount, "%1 rows: %2 taken as they are, %3 changed, %4 left out."},
     {key::kErrorShortWrite,
      "The file does not hold the radio's whole memory, so it was not written to the radio. Bytes missing: "},
+    {key::kImportCaption, "Import Channels"},
+    {key::kExportCaption, "Export Channels"},
+    {key::kCsvFilter, "Channel lists (*.csv)"},
+    {key::kImportPlacement, "Where the rows go"},
+    {key::kImportReplace, "Replace all channels"},
+    {key::kImportAppend, "After the last channel in use"},
+    {key::kImportFrom, "From channel"},
+    {key::kImportByLocation, "By the Location column"},
+    {key::kImportLine, "Line"},
+    {key::kImportChannel, "Channel"},
+    {key::kImportStatus, "Status"},
+    {key::kImportEmptied, "Channels in use now that are emptied first: %1."},
+    {key::kImportOverwritten, "Channels in use now that the import overwrites: %1."},
 };
 
 namespace fp = rid::function_page;

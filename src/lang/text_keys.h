@@ -193,6 +193,23 @@ inline constexpr std::string_view kCsvLeftOut = "IDS_CSV_LEFTOUT";
 inline constexpr std::string_view kCsvLine = "IDS_CSV_LINE";
 inline constexpr std::string_view kCsvLineNoChannel = "IDS_CSV_LINE_NOCHANNEL";
 inline constexpr std::string_view kCsvCount = "IDS_CSV_COUNT";
+// The import preview and the file dialogs of channel lists: captions, the
+// file filter, the placement choices, the preview's own column titles
+// (the others are the grid's), and the channels in use that an import
+// empties or overwrites ("%1" their number).
+inline constexpr std::string_view kImportCaption = "IDS_IMPORT_CAPTION";
+inline constexpr std::string_view kExportCaption = "IDS_EXPORT_CAPTION";
+inline constexpr std::string_view kCsvFilter = "IDS_CSV_FILTER";
+inline constexpr std::string_view kImportPlacement = "IDS_IMPORT_PLACEMENT";
+inline constexpr std::string_view kImportReplace = "IDS_IMPORT_REPLACE";
+inline constexpr std::string_view kImportAppend = "IDS_IMPORT_APPEND";
+inline constexpr std::string_view kImportFrom = "IDS_IMPORT_FROM";
+inline constexpr std::string_view kImportByLocation = "IDS_IMPORT_BYLOCATION";
+inline constexpr std::string_view kImportLine = "IDS_IMPORT_LINE";
+inline constexpr std::string_view kImportChannel = "IDS_IMPORT_CHANNEL";
+inline constexpr std::string_view kImportStatus = "IDS_IMPORT_STATUS";
+inline constexpr std::string_view kImportEmptied = "IDS_IMPORT_EMPTIED";
+inline constexpr std::string_view kImportOverwritten = "IDS_IMPORT_OVERWRITTEN";
 
 // Column titles: [ChText] "IDS_ChText%d", [RadiogramText] "IDS_RadiogramText%d".
 inline constexpr std::string_view kChTextPrefix = "IDS_ChText";

@@ -25,6 +25,11 @@ struct RunningApp {
       proposedNames << proposed;
       return savePath;
     };
+    app->askCsvOpenPath = [this] { return csvOpenPath; };
+    app->askCsvSavePath = [this](const QString& proposed) {
+      proposedCsvNames << proposed;
+      return csvSavePath;
+    };
     return app->InitInstance(arguments);
   }
   gui::CCadrelApp* operator->() const { return app.get(); }
@@ -32,6 +37,10 @@ struct RunningApp {
   QStringList helpRequests;
   QStringList proposedNames;
   QString savePath;  // what the Save As dialog answers
+  // What the channel-list file dialogs answer, and the names export proposed.
+  QString csvOpenPath;
+  QString csvSavePath;
+  QStringList proposedCsvNames;
 };
 
 }  // namespace tq940::test

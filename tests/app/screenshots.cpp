@@ -22,6 +22,7 @@
 #include "editors/qt_message_service.h"
 #include "app/transfer_dialog.h"
 #include "app_support.h"
+#include "cut_off.h"
 #include "editors/channel_page.h"
 #include "grid/grid_ctrl.h"
 #include "rules/channel_rows.h"
@@ -32,37 +33,6 @@
 
 using namespace tq940;
 using namespace tq940::test;
-
-namespace {
-
-// Names of the controls whose caption is wider or taller than the control.
-QStringList CutOffTexts(QWidget* window) {
-  QStringList cut;
-  for (QWidget* w : window->findChildren<QWidget*>()) {
-    if (!w->isVisible()) continue;
-    if (auto* label = qobject_cast<QLabel*>(w); label && !label->text().isEmpty()) {
-      const bool fits = label->wordWrap()
-                            ? label->height() >= label->heightForWidth(label->width())
-                            : label->width() >= label->minimumSizeHint().width();
-      if (!fits) cut << label->text();
-    } else if (auto* button = qobject_cast<QAbstractButton*>(w);
-               button && !button->text().isEmpty() && !qobject_cast<QTabBar*>(w->parent())) {
-      if (button->width() < button->sizeHint().width()) cut << button->text();
-    } else if (auto* box = qobject_cast<QGroupBox*>(w)) {
-      if (box->width() < box->minimumSizeHint().width()) cut << box->title();
-    } else if (auto* tabs = qobject_cast<QTabBar*>(w)) {
-      for (int i = 0; i < tabs->count(); ++i)
-        if (tabs->tabRect(i).width() < tabs->fontMetrics().horizontalAdvance(tabs->tabText(i)))
-          cut << tabs->tabText(i);
-    } else if (auto* bar = qobject_cast<QMenuBar*>(w)) {
-      for (QAction* a : bar->actions())
-        if (bar->actionGeometry(a).right() > bar->width()) cut << a->text();
-    }
-  }
-  return cut;
-}
-
-}  // namespace
 
 class Screenshots : public QObject {
   Q_OBJECT
