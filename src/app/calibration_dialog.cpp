@@ -158,7 +158,7 @@ void CalibrationDialog::LineStep(int row, int delta) {
 
 void CalibrationDialog::Commit(int row) {
   const int value = rows_[row].bar->value();
-  app_.Editor().Change({std::string(key::kStepCalibration), {"#" + std::to_string(rid::calibration::kRowLabel[row])}},
+  app_.Editor().Change({std::string(key::kStepCalibration), {CaptionArg(rid::calibration::kRowLabel[row])}},
                        [&](CCadrelDoc& d) {
                          d.SetCalibration(row, value);
                          d.SetCalibration(kLastRowIndex, row);

@@ -386,7 +386,7 @@ void FunctionPage::FinishEdit() {
 }
 
 void FunctionPage::Change(int labelId, const std::function<void(CCadrelDoc&)>& change) {
-  editor_.Change({std::string(key::kStepSetting), {"#" + std::to_string(labelId)}}, change);
+  editor_.Change({std::string(key::kStepSetting), {CaptionArg(labelId)}}, change);
 }
 
 void FunctionPage::StoreList(const ListField& field, int index) {

@@ -146,11 +146,7 @@ void FollowPriorityChannel(CCadrelDoc& doc, const RowMap& after) {
 namespace {
 
 // The step-name argument that stands for a column's name.
-std::string ColumnNameArg(int column) {
-  std::string arg(1, '@');
-  arg += key::kStepColumns[std::clamp(column, 1, 14) - 1];
-  return arg;
-}
+std::string ColumnNameArg(int column) { return TextArg(key::kStepColumns[std::clamp(column, 1, 14) - 1]); }
 
 }  // namespace
 

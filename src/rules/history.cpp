@@ -97,6 +97,18 @@ std::string FormatText(std::string_view key, const std::vector<std::string>& arg
   return FillArgs(lang.GetText(key), args);
 }
 
+std::string TextArg(std::string_view key) {
+  std::string arg(1, '@');
+  arg += key;
+  return arg;
+}
+
+std::string CaptionArg(int controlId) {
+  std::string arg(1, '#');
+  arg += std::to_string(controlId);
+  return arg;
+}
+
 std::string FormatStepName(const StepName& name, const Language& lang) {
   std::vector<std::string> args;
   args.reserve(name.args.size());

@@ -40,6 +40,9 @@ struct StepName {
   friend bool operator==(const StepName&, const StepName&) = default;
 };
 std::string FormatStepName(const StepName& name, const Language& lang);
+// The arguments that stand for a [String] text and for a control's caption.
+std::string TextArg(std::string_view key);
+std::string CaptionArg(int controlId);
 // The [String] text of `key` with "%1" .. "%9" replaced by the texts in
 // `args` as they are (no '@' or '#' lookup); a "%" not followed by the
 // number of an argument stays as it is.
