@@ -110,6 +110,7 @@ SeveralRadiosDialog::SeveralRadiosDialog(CCadrelApp& app, QWidget* parent) : QDi
     table_->setCellWidget(row, kProgress, bar);
   }
   table_->resizeColumnsToContents();
+  table_->setCurrentCell(-1, -1);
   table_->setColumnWidth(kProgress, 120);
   table_->horizontalHeader()->setStretchLastSection(true);
   table_->setMinimumSize(860, 200);

@@ -38,14 +38,19 @@ DifferencesView::DifferencesView(const Language& lang, std::vector<Difference> d
   list_->setRootIsDecorated(false);
   list_->setUniformRowHeights(true);
   list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  list_->setMinimumSize(560, 220);
+  list_->setMinimumHeight(220);
+  setMinimumWidth(560);
   for (const Difference& d : differences_) {
     auto* item = new QTreeWidgetItem(list_, Cells(d, lang));
     // A line too long for its column is read whole in the tool tip.
     item->setToolTip(kWhat, ToQ(FormatDifference(d, lang)));
     if (d.kind == DifferenceKind::OtherBytes) item->setFirstColumnSpanned(true);
   }
-  for (int c = 0; c < kColumns; ++c) list_->resizeColumnToContents(c);
+  // Room between the columns, so that a value does not run into the next.
+  for (int c = 0; c < kColumns; ++c) {
+    list_->resizeColumnToContents(c);
+    list_->setColumnWidth(c, list_->columnWidth(c) + 16);
+  }
   list_->header()->setStretchLastSection(true);
 
   none_ = new QLabel(ToQ(lang.GetText(key::kCompareNoDiff)), this);

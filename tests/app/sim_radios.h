@@ -44,7 +44,8 @@ inline Image ImageOfPgm(const std::string& path) {
 
 class SimRadios {
  public:
-  // `setup`: lines for [setup] after language=english.
+  // `setup`: lines for [setup]; the language is English unless they name
+  // another (the first of repeated keys counts).
   explicit SimRadios(const std::string& setup, std::vector<int> ports = {1}) : ports_(std::move(ports)) {
     dataHome_ = folder_ / "data";
     qputenv("XDG_DATA_HOME", QByteArray::fromStdString(dataHome_));
@@ -61,8 +62,8 @@ class SimRadios {
   void Configure(const std::string& setup) {
     std::map<int, std::string> mapped;
     for (int p : ports_) mapped[p] = Link(p);
-    folder_.Write("setting.ini", "[setup]\nlanguage=english\n" + setup +
-                                     "\n[ModelInfo]\nFreq0=136-174MHz\ndata0=136174\nFreq1=400-470MHz\ndata1=400470\n" +
+    folder_.Write("setting.ini", "[setup]\n" + setup + "\nlanguage=english\n" +
+                                     "[ModelInfo]\nFreq0=136-174MHz\ndata0=136174\nFreq1=400-470MHz\ndata1=400470\n" +
                                      PortsSection(folder_.path(), mapped));
   }
   // Starts the radio of `port` holding `memory`; false when it did not come up.
