@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "app/cadrel_app.h"
@@ -20,14 +19,7 @@ SafeWritesDialog::SafeWritesDialog(CCadrelApp& app, QWidget* parent) : QDialog(p
   preview_ = new QCheckBox(app.Text(key::kSafePreview), this);
   folder_ = new QLabel(app.Text(key::kBackupFolderIs) + QString::fromStdString(BackupFolder()), this);
   folder_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  auto* buttons = new QDialogButtonBox(this);
-  QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-  QPushButton* cancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
-  SetCtrlId(ok, rid::kOk);
-  SetCtrlId(cancel, rid::kCancel);
-  ok->setDefault(true);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  QDialogButtonBox* buttons = OkCancelButtons(this);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(backup_);

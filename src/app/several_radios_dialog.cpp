@@ -24,14 +24,13 @@
 namespace tq940::gui {
 
 // What the radios' threads found: the warnings that a radio's memory added
-// to those the user has accepted for the document. The threads share it
+// to the document's own, which the user has accepted. The threads share it
 // with the dialog, which may go before they end.
 struct SeveralRadiosDialog::Warnings {
   explicit Warnings(AppSettings& s) : settings(s) {}
   AppSettings& settings;
   Image document{};
   bool incompleteFile = false;
-  std::vector<WriteWarning> accepted;
   std::mutex mutex;
   std::map<int, std::vector<WriteWarning>> byPort;
 
@@ -44,9 +43,7 @@ struct SeveralRadiosDialog::Warnings {
     file.ReplaceImage(document);
     CCadrelDoc radio(settings, quiet);
     radio.ReplaceImage(memory);
-    std::vector<WriteWarning> added;
-    for (WriteWarning& w : WriteWarnings(file, &radio, incompleteFile))
-      if (std::find(accepted.begin(), accepted.end(), w) == accepted.end()) added.push_back(std::move(w));
+    std::vector<WriteWarning> added = RadioWarnings(file, radio, incompleteFile);
     std::lock_guard<std::mutex> lock(mutex);
     byPort[port] = added;
     return added.empty();
@@ -189,7 +186,6 @@ void SeveralRadiosDialog::accept() {
   warnings_ = std::make_shared<Warnings>(app_.Settings());
   warnings_->document = doc.image();
   warnings_->incompleteFile = doc.MissingBytes() > 0;
-  warnings_->accepted = WriteWarnings(doc, nullptr, warnings_->incompleteFile);
   FleetWrite::Gate gate = [warnings = warnings_](int port, const Image& memory) {
     return warnings->Approve(port, memory);
   };

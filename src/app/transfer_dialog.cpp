@@ -86,7 +86,11 @@ TransferDialog::TransferDialog(CCadrelApp& app, Job job, QWidget* parent)
   runPreview = [](WritePreviewDialog& preview) { return preview.exec() == QDialog::Accepted; };
 }
 
-TransferDialog::~TransferDialog() { Stop(); }
+TransferDialog::~TransferDialog() {
+  // A worker must not wait at the preview's gate for a dialog that is gone.
+  if (worker_) worker_->Cancel();
+  Stop();
+}
 
 bool TransferDialog::Running() const { return timer_->isActive(); }
 

@@ -161,10 +161,7 @@ class CompareTest : public QObject {
   }
 
   void radioWithoutDifferencesSaysSo() {
-    CCadrelDoc same(app_->app->Settings(), app_->messages);
-    same.ReplaceImage(Doc().image());
-    same.RefreshDerivedFields();
-    QVERIFY(radios_->Start(1, same.image()));
+    QVERIFY(radios_->Start(1, Refreshed(app_->app->Settings(), Doc().image())));
     NextModal<gui::TransferDialog> start([](gui::TransferDialog& read) { read.accept(); });
     Shown shown;
     TakeNextCompare take(shown);

@@ -82,10 +82,7 @@ class SafeWriteTest : public QObject {
         d.SetName(n, "CH" + std::to_string(n));
       });
     QVERIFY(WriteWarnings(Doc(), nullptr, false).empty());
-    CCadrelDoc refreshed(app_->app->Settings(), app_->messages);
-    refreshed.ReplaceImage(Doc().image());
-    refreshed.RefreshDerivedFields();
-    sent_ = refreshed.image();
+    sent_ = Refreshed(app_->app->Settings(), Doc().image());
   }
   void cleanup() {
     app_.reset();

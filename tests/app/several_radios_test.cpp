@@ -48,10 +48,7 @@ class SeveralRadiosTest : public QObject {
       CommitFrequency(d, 1, 1, "145.00000");
       d.SetName(1, "CALL");
     });
-    CCadrelDoc refreshed(app_->app->Settings(), app_->messages);
-    refreshed.ReplaceImage(Doc().image());
-    refreshed.RefreshDerivedFields();
-    sent_ = refreshed.image();
+    sent_ = Refreshed(app_->app->Settings(), Doc().image());
   }
   void cleanup() {
     app_.reset();

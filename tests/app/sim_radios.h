@@ -88,6 +88,15 @@ class SimRadios {
   std::map<int, std::unique_ptr<SimProcess>> sims_;
 };
 
+// What a transfer sends of `image`: a copy with the derived fields refreshed.
+inline Image Refreshed(AppSettings& settings, const Image& image) {
+  FakeMessages quiet;
+  CCadrelDoc doc(settings, quiet);
+  doc.ReplaceImage(image);
+  doc.RefreshDerivedFields();
+  return doc.image();
+}
+
 // What a radio holds after `sent` was written over `before`: the
 // calibration block is never written.
 inline Image WrittenOver(const Image& sent, const Image& before) {

@@ -60,10 +60,7 @@ class TransferTest : public QObject {
     for (int a = 0x800; a < 0x900; ++a) image[a] = 0xA5;
     Doc().ReplaceImage(image);
     before_ = image;
-    CCadrelDoc refreshed(app_->app->Settings(), app_->messages);
-    refreshed.ReplaceImage(before_);
-    refreshed.RefreshDerivedFields();
-    beforeRefreshed_ = refreshed.image();
+    beforeRefreshed_ = Refreshed(app_->app->Settings(), before_);
     WriteImage(*folder_ / "memory.bin", RadioMemory());
   }
   void cleanup() {
