@@ -46,12 +46,12 @@ SafeWritesDialog::SafeWritesDialog(CCadrelApp& app, QWidget* parent) : QDialog(p
 void SafeWritesDialog::accept() {
   const AppSettings& settings = app_.Settings();
   // The preview's own choice is kept while the backup is off, for when it
-  // is turned on again.
-  bool stored = settings.StoreBackup(backup_->isChecked());
-  stored = settings.StoreVerify(verify_->isChecked()) && stored;
-  stored = settings.StoreWritePreview(preview_->isChecked()) && stored;
+  // is turned on again. All three are tried; the first failure is told.
+  const auto backup = settings.StoreBackup(backup_->isChecked());
+  const auto verify = settings.StoreVerify(verify_->isChecked());
+  const auto preview = settings.StoreWritePreview(preview_->isChecked());
   QDialog::accept();
-  app_.CheckStored(stored);
+  app_.CheckStored(!backup ? backup : !verify ? verify : preview);
 }
 
 SafeWritePlan SettingsWritePlan(const AppSettings& settings) {

@@ -19,13 +19,9 @@ namespace tq940::test {
 // The organisation and application name the per-user settings are kept under.
 inline constexpr char kUserSettingsKey[] = "TQ940 radio program software";
 
-// QSettings (the recent-file list) and the backups of writes go to a
-// folder of their own for the run (a test may name another data folder
-// after the first call).
+// QSettings (the recent-file list) goes to a folder of its own for the run.
 inline void IsolateUserSettings() {
   static TempDir home;
-  static const bool dataHome = qputenv("XDG_DATA_HOME", QByteArray::fromStdString(home / "data"));
-  (void)dataHome;
   QStandardPaths::setTestModeEnabled(true);
   const QString dir = QString::fromStdString(home.path());
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir);
