@@ -48,6 +48,7 @@ CCadrelApp::CCadrelApp(std::string exeDirectory, MessageService* messages)
       link_(settings_.SettingsPath()) {
   InitIconResources();
   openHelp = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+  openFolder = openHelp;  // the desktop's viewer of the folder
   askOpenPath = [this] {
     return QFileDialog::getOpenFileName(frame_.get(), QString(), QString(), kFileFilter);
   };

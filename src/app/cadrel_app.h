@@ -131,9 +131,11 @@ class CCadrelApp : public QObject {
   CMainFrame* MainFrame() const { return frame_.get(); }
   QStringList RecentFileList() const { return recent_.Load(); }
 
-  // Where Help and the file dialogs go: replaceable so that tests see the
-  // request instead of a window of another program or a blocking dialog.
+  // Where Help, the backup folder and the file dialogs go: replaceable so
+  // that tests see the request instead of a window of another program or a
+  // blocking dialog.
   std::function<void(const QString& path)> openHelp;
+  std::function<void(const QString& folder)> openFolder;
   std::function<QString()> askOpenPath;
   std::function<QString(const QString& proposed)> askSavePath;
   // The channel list to import and the file to export to; unset, the file

@@ -23,6 +23,7 @@
 #include "lang/ini_file.h"
 #include "lang/language.h"
 #include "lang/text_keys.h"
+#include "link/port_info.h"
 #include "link/port_map.h"
 #include "view/cadrel_view.h"
 #include "view/print_commands.h"
@@ -250,7 +251,7 @@ void CMainFrame::UpdateEditCommands() {
 void CMainFrame::SetPortText(int port) {
   portPane_->setText(QStringLiteral("COM%1").arg(port));
   const std::string device = PortDevice(port, app_.Settings().SettingsPath());
-  portPane_->setToolTip(QString::fromStdString(device));
+  portPane_->setToolTip(QString::fromStdString(PortDescription(device)));  // with its USB socket
 }
 
 QString CMainFrame::PortText() const { return portPane_->text(); }

@@ -87,17 +87,14 @@ class NoMessages : public MessageService {
 // adds to those of the file alone stop its write unless --yes.
 class WarningGate {
  public:
-  WarningGate(const CCadrelDoc& doc, AppSettings& settings, bool incomplete, std::vector<WriteWarning> known,
-              bool yes)
-      : doc_(doc), settings_(settings), incomplete_(incomplete), known_(std::move(known)), yes_(yes) {}
+  WarningGate(const CCadrelDoc& doc, AppSettings& settings, bool incomplete, bool yes)
+      : doc_(doc), settings_(settings), incomplete_(incomplete), yes_(yes) {}
 
   bool operator()(int port, const Image& memory) {
     NoMessages quiet;
     CCadrelDoc radio(settings_, quiet);
     radio.ReplaceImage(memory);
-    std::vector<WriteWarning> added;
-    for (WriteWarning& w : WriteWarnings(doc_, &radio, incomplete_))
-      if (std::find(known_.begin(), known_.end(), w) == known_.end()) added.push_back(std::move(w));
+    std::vector<WriteWarning> added = RadioWarnings(doc_, radio, incomplete_);
     std::lock_guard<std::mutex> lock(mutex_);
     warnings_[port] = added;
     return yes_ || added.empty();
@@ -112,7 +109,6 @@ class WarningGate {
   const CCadrelDoc& doc_;
   AppSettings& settings_;
   bool incomplete_;
-  std::vector<WriteWarning> known_;
   bool yes_;
   mutable std::mutex mutex_;
   std::map<int, std::vector<WriteWarning>> warnings_;
@@ -315,7 +311,7 @@ int RunWriteCommand(CCadrelDoc& doc, SerialPort& port, AppSettings& settings, co
   plan.verify = o.verify.value_or(settings.Verify());
   plan.backupFile = o.backupFile;
   plan.backupFolder = BackupFolder();
-  WarningGate gate(doc, settings, incomplete, fileWarnings, o.yes);
+  WarningGate gate(doc, settings, incomplete, o.yes);
   if (!o.all && o.ports.empty()) return WriteOne(port, settings, lang, doc.image(), plan, gate);
   return WriteMany(settings, lang, doc.image(), plan, gate, o.all ? ProbePorts(settings.SettingsPath()) : o.ports,
                    o.all);

@@ -2,9 +2,12 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QWidget>
 
 #include "grid/grid_ctrl.h"
@@ -59,6 +62,18 @@ void SetCtrlText(QWidget* widget, const QString& text) {
     edit->setText(text);
   else if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->isEditable())
     combo->setEditText(text);
+}
+
+QDialogButtonBox* OkCancelButtons(QDialog* dialog) {
+  auto* buttons = new QDialogButtonBox(dialog);
+  QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+  QPushButton* cancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+  SetCtrlId(ok, kIdOk);
+  SetCtrlId(cancel, kIdCancel);
+  ok->setDefault(true);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+  return buttons;
 }
 
 void TranslateDialog(QWidget* window, int dialogNumber, const Language& language) {

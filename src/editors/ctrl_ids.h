@@ -6,6 +6,8 @@
 
 #include <QString>
 
+class QDialog;
+class QDialogButtonBox;
 class QWidget;
 
 namespace tq940 {
@@ -35,6 +37,10 @@ QWidget* FindCtrl(QWidget* window, int id);
 // separate windows and child forms are left to themselves. Missing or empty
 // keys leave the built-in texts.
 void TranslateDialog(QWidget* window, int dialogNumber, const Language& language);
+
+// OK and Cancel (ids 1 and 2, OK the default) for the foot of `dialog`,
+// wired to its accept and reject.
+QDialogButtonBox* OkCancelButtons(QDialog* dialog);
 
 // Sets the text of a control the way a caption is set: a button's or label's
 // text, a group box's title, an edit field's content.

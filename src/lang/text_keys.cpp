@@ -58,6 +58,16 @@ constexpr std::string_view kTextKeys[] = {
     key::kImportReplace,     key::kImportAppend,      key::kImportFrom,        key::kImportByLocation,
     key::kImportLine,        key::kImportChannel,     key::kImportStatus,      key::kImportEmptied,
     key::kImportOverwritten,
+    key::kWarnBeforeWrite,   key::kWarnWriteAnyway,   key::kCompareFileTitle,  key::kCompareRadioTitle,
+    key::kCompareFileIntro,  key::kCompareRadioIntro, key::kCompareWhat,       key::kCompareInFile,
+    key::kCompareInRadio,    key::kCompareInDocument, key::kCompareCopy,       key::kPreviewIntro,
+    key::kButtonWrite,       key::kButtonClose,       key::kSafeBackup,        key::kSafeVerify,
+    key::kSafePreview,       key::kBackupFolderIs,    key::kErrorBackupFolder, key::kFleetIntro,
+    key::kFleetNoPorts,      key::kFleetPort,         key::kFleetDevice,       key::kFleetProgress,
+    key::kFleetResult,       key::kFleetSeconds,      key::kFleetBackup,       key::kFleetCancelAll,
+    key::kResultOk,          key::kResultCancelled,   key::kResultNoConnection, key::kResultIncompleteId,
+    key::kResultBackupRead,  key::kResultBackupFile,  key::kResultWriteFailed, key::kResultReadBackFailed,
+    key::kResultDiffers,     key::kResultWarnings,
 };
 
 struct Fallback {
@@ -195,6 +205,48 @@ constexpr Fallback kFallbacks[] = {
     {key::kImportStatus, "Status"},
     {key::kImportEmptied, "Channels in use now that are emptied first: %1."},
     {key::kImportOverwritten, "Channels in use now that the import overwrites: %1."},
+    {key::kWarnBeforeWrite, "Please note before writing:\n"},
+    {key::kWarnWriteAnyway, "\nWrite to the radio all the same?"},
+    {key::kCompareFileTitle, "Compare with File"},
+    {key::kCompareRadioTitle, "Compare with Radio"},
+    {key::kCompareFileIntro, "What this document changes against the file:"},
+    {key::kCompareRadioIntro, "What writing this document would change in the radio:"},
+    {key::kCompareWhat, "Setting"},
+    {key::kCompareInFile, "In the file"},
+    {key::kCompareInRadio, "In the radio"},
+    {key::kCompareInDocument, "In this document"},
+    {key::kCompareCopy, "Copy as Text"},
+    {key::kPreviewIntro, "Writing will make these changes to the radio:"},
+    {key::kButtonWrite, "Write"},
+    {key::kButtonClose, "Close"},
+    {key::kSafeBackup, "Keep a backup of the radio's memory before each write"},
+    {key::kSafeVerify, "Read the radio back and compare after each write"},
+    {key::kSafePreview, "Show what a write will change before writing (needs the backup)"},
+    {key::kBackupFolderIs, "Backups are kept in the folder:\n"},
+    {key::kErrorBackupFolder, "The backup folder could not be created:\n"},
+    {key::kFleetIntro,
+     "Tick the ports of the radios to write this document to. Each radio needs a programming cable of its "
+     "own; the radios are written at the same time."},
+    {key::kFleetNoPorts,
+     "No serial port was found. Plug in the programming cables, or name their devices in [ports] of "
+     "setting.ini."},
+    {key::kFleetPort, "Port"},
+    {key::kFleetDevice, "Device"},
+    {key::kFleetProgress, "Progress"},
+    {key::kFleetResult, "Result"},
+    {key::kFleetSeconds, "Seconds"},
+    {key::kFleetBackup, "Backup file"},
+    {key::kFleetCancelAll, "Cancel All"},
+    {key::kResultOk, "Written"},
+    {key::kResultCancelled, "Cancelled"},
+    {key::kResultNoConnection, "No connection"},
+    {key::kResultIncompleteId, "Incomplete identification"},
+    {key::kResultBackupRead, "Backup read failed, nothing written"},
+    {key::kResultBackupFile, "Backup file not written, nothing written"},
+    {key::kResultWriteFailed, "Write failed"},
+    {key::kResultReadBackFailed, "Read-back failed"},
+    {key::kResultDiffers, "Read-back differs at block "},
+    {key::kResultWarnings, "Not written because of a warning"},
 };
 
 namespace fp = rid::function_page;
@@ -223,6 +275,12 @@ constexpr ResourceId kCaptioned[] = {
     {rid::language::kLabel, "language dialog: label of the list"},
     // Transfer dialog (its caption is replaced by IDS_READDATA / IDS_WRITEDATA)
     {rid::transfer::kDialog, "transfer dialog: caption"},
+    // The comparisons (caption replaced by IDS_COMPARE_FILETITLE / _RADIOTITLE),
+    // the preview of a write, several radios, the safe-write settings
+    {rid::compare::kDialog, "compare dialog: caption"},
+    {rid::write_preview::kDialog, "write preview: caption"},
+    {rid::several_radios::kDialog, "write to several radios: caption"},
+    {rid::safe_writes::kDialog, "safe writes settings: caption"},
     // Access-code dialog
     {rid::access_code::kDialog, "access-code dialog: caption"},
     {rid::access_code::kLabel, "access-code dialog: label of the code"},
@@ -386,9 +444,10 @@ constexpr std::string_view kFollowedByValue[] = {
     key::kWarnSkipBlock, key::kWarnShortFile,   key::kErrorSettingSave, key::kErrorPrint,
     key::kErrorInsertFull, key::kErrorPasteFull, key::kPasteSkipped,
     key::kPromptBackupKept, key::kErrorVerify,  key::kWarnRange,     key::kWarnPriorityEmpty,
-    key::kWarnSameChannels, key::kCsvQuote, key::kErrorShortWrite};
+    key::kWarnSameChannels, key::kCsvQuote, key::kErrorShortWrite, key::kWarnBeforeWrite,
+    key::kBackupFolderIs,   key::kErrorBackupFolder, key::kResultDiffers};
 
-constexpr std::string_view kAppendedToMessage[] = {key::kErrorPortPerm};
+constexpr std::string_view kAppendedToMessage[] = {key::kErrorPortPerm, key::kWarnWriteAnyway};
 
 }  // namespace
 

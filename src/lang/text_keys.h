@@ -93,6 +93,54 @@ inline constexpr std::string_view kWarnNoChannels = "IDS_WARN_NOCHANNELS";
 inline constexpr std::string_view kWarnIncompleteFile = "IDS_WARN_INCOMPLETEFILE";
 inline constexpr std::string_view kWarnPriorityEmpty = "IDS_WARN_PRIORITYEMPTY";
 inline constexpr std::string_view kWarnSameChannels = "IDS_WARN_SAMECHANNELS";
+// The file's own warnings asked about before a write that shows no
+// preview (+ the warnings, then kWarnWriteAnyway), also the preview's
+// heading of its warnings.
+inline constexpr std::string_view kWarnBeforeWrite = "IDS_WARN_BEFOREWRITE";
+inline constexpr std::string_view kWarnWriteAnyway = "IDS_WARN_WRITEANYWAY";
+// The window's comparisons and the preview of a write: captions, the
+// introductions, the list's column headings, the Copy button.
+inline constexpr std::string_view kCompareFileTitle = "IDS_COMPARE_FILETITLE";
+inline constexpr std::string_view kCompareRadioTitle = "IDS_COMPARE_RADIOTITLE";
+inline constexpr std::string_view kCompareFileIntro = "IDS_COMPARE_FILEINTRO";
+inline constexpr std::string_view kCompareRadioIntro = "IDS_COMPARE_RADIOINTRO";
+inline constexpr std::string_view kCompareWhat = "IDS_COMPARE_WHAT";
+inline constexpr std::string_view kCompareInFile = "IDS_COMPARE_INFILE";
+inline constexpr std::string_view kCompareInRadio = "IDS_COMPARE_INRADIO";
+inline constexpr std::string_view kCompareInDocument = "IDS_COMPARE_INDOCUMENT";
+inline constexpr std::string_view kCompareCopy = "IDS_COMPARE_COPY";
+inline constexpr std::string_view kPreviewIntro = "IDS_PREVIEW_INTRO";
+inline constexpr std::string_view kButtonWrite = "IDS_BUTTON_WRITE";
+inline constexpr std::string_view kButtonClose = "IDS_BUTTON_CLOSE";
+// Settings > Safe writes: the three choices and where backups go (+ the
+// folder); the backup folder could not be made (+ the folder).
+inline constexpr std::string_view kSafeBackup = "IDS_SAFE_BACKUP";
+inline constexpr std::string_view kSafeVerify = "IDS_SAFE_VERIFY";
+inline constexpr std::string_view kSafePreview = "IDS_SAFE_PREVIEW";
+inline constexpr std::string_view kBackupFolderIs = "IDS_BACKUPFOLDER";
+inline constexpr std::string_view kErrorBackupFolder = "IDS_ERROR_BACKUPFOLDER";
+// Writing to several radios: the introduction, no port to offer, the
+// summary's columns, Cancel all, and each radio's result
+// ("IDS_RESULT_DIFFERS" + the block).
+inline constexpr std::string_view kFleetIntro = "IDS_FLEET_INTRO";
+inline constexpr std::string_view kFleetNoPorts = "IDS_FLEET_NOPORTS";
+inline constexpr std::string_view kFleetPort = "IDS_FLEET_PORT";
+inline constexpr std::string_view kFleetDevice = "IDS_FLEET_DEVICE";
+inline constexpr std::string_view kFleetProgress = "IDS_FLEET_PROGRESS";
+inline constexpr std::string_view kFleetResult = "IDS_FLEET_RESULT";
+inline constexpr std::string_view kFleetSeconds = "IDS_FLEET_SECONDS";
+inline constexpr std::string_view kFleetBackup = "IDS_FLEET_BACKUP";
+inline constexpr std::string_view kFleetCancelAll = "IDS_FLEET_CANCELALL";
+inline constexpr std::string_view kResultOk = "IDS_RESULT_OK";
+inline constexpr std::string_view kResultCancelled = "IDS_RESULT_CANCELLED";
+inline constexpr std::string_view kResultNoConnection = "IDS_RESULT_NOCONNECTION";
+inline constexpr std::string_view kResultIncompleteId = "IDS_RESULT_INCOMPLETEID";
+inline constexpr std::string_view kResultBackupRead = "IDS_RESULT_BACKUPREAD";
+inline constexpr std::string_view kResultBackupFile = "IDS_RESULT_BACKUPFILE";
+inline constexpr std::string_view kResultWriteFailed = "IDS_RESULT_WRITEFAILED";
+inline constexpr std::string_view kResultReadBackFailed = "IDS_RESULT_READBACKFAILED";
+inline constexpr std::string_view kResultDiffers = "IDS_RESULT_DIFFERS";
+inline constexpr std::string_view kResultWarnings = "IDS_RESULT_WARNINGS";
 // A ".pgm" file cannot be opened or read / written; + the path.
 inline constexpr std::string_view kErrorFileOpen = "IDS_ERROR_FILEOPEN";
 inline constexpr std::string_view kErrorFileSave = "IDS_ERROR_FILESAVE";
@@ -299,6 +347,21 @@ inline constexpr int kDialog = 132;
 inline constexpr int kProgress = 1009;
 inline constexpr int kStatus = 1010;
 }  // namespace transfer
+
+// The comparisons, the preview of a write, the write to several radios and
+// the safe-write settings: their captions; their other texts are [String]s.
+namespace compare {
+inline constexpr int kDialog = 170;
+}
+namespace write_preview {
+inline constexpr int kDialog = 171;
+}
+namespace several_radios {
+inline constexpr int kDialog = 172;
+}
+namespace safe_writes {
+inline constexpr int kDialog = 173;
+}
 
 namespace access_code {
 inline constexpr int kDialog = 134;

@@ -1,5 +1,6 @@
 #include "rules/write_warnings.h"
 
+#include <algorithm>
 #include <map>
 #include <tuple>
 
@@ -50,6 +51,14 @@ std::vector<WriteWarning> WriteWarnings(const CCadrelDoc& document, const CCadre
   for (std::vector<int>& group : ChannelsAlike(document))
     warnings.push_back({std::string(key::kWarnSameChannels), std::move(group)});
   return warnings;
+}
+
+std::vector<WriteWarning> RadioWarnings(const CCadrelDoc& document, const CCadrelDoc& radio, bool incompleteFile) {
+  const std::vector<WriteWarning> own = WriteWarnings(document, nullptr, incompleteFile);
+  std::vector<WriteWarning> added;
+  for (WriteWarning& w : WriteWarnings(document, &radio, incompleteFile))
+    if (std::find(own.begin(), own.end(), w) == own.end()) added.push_back(std::move(w));
+  return added;
 }
 
 std::string WarningText(const WriteWarning& warning, const Language& lang) {

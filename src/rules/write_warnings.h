@@ -33,6 +33,12 @@ struct WriteWarning {
 std::vector<WriteWarning> WriteWarnings(const CCadrelDoc& document, const CCadrelDoc* radio,
                                         bool incompleteFile);
 
+// What knowing the radio's memory adds to the document's own warnings:
+// WriteWarnings with `radio` less those without it. A write to several
+// radios asks about the document's own once, and leaves alone a radio that
+// adds one.
+std::vector<WriteWarning> RadioWarnings(const CCadrelDoc& document, const CCadrelDoc& radio, bool incompleteFile);
+
 // The text of a warning: its [String] text followed by its values, range
 // indices by their names from setting.ini [ModelInfo] (the index itself
 // when the range has no name), channel numbers joined by ", ".

@@ -2,7 +2,10 @@
 // recorded and answered and its file dialogs and help viewer replaced.
 #pragma once
 
+#include <QApplication>
 #include <QStringList>
+#include <QTimer>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,6 +23,7 @@ struct RunningApp {
     ClearUserSettings();
     app = std::make_unique<gui::CCadrelApp>(dir, &messages);
     app->openHelp = [this](const QString& path) { helpRequests << path; };
+    app->openFolder = [this](const QString& folder) { folderRequests << folder; };
     app->askOpenPath = [] { return QString(); };
     app->askSavePath = [this](const QString& proposed) {
       proposedNames << proposed;
@@ -35,12 +39,39 @@ struct RunningApp {
   gui::CCadrelApp* operator->() const { return app.get(); }
 
   QStringList helpRequests;
+  QStringList folderRequests;
   QStringList proposedNames;
   QString savePath;  // what the Save As dialog answers
   // What the channel-list file dialogs answer, and the names export proposed.
   QString csvOpenPath;
   QString csvSavePath;
   QStringList proposedCsvNames;
+};
+
+// Answers the next modal dialog of type T once it shows, while this object
+// lives: a modal dialog's exec returns to the test only when the dialog is
+// closed, so the test answers it from a timer. Make it before the command
+// that opens the dialog.
+template <typename T>
+class NextModal {
+ public:
+  explicit NextModal(std::function<void(T&)> answer) : answer_(std::move(answer)) {
+    timer_.setInterval(10);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+      if (dialog == nullptr || !dialog->isVisible()) return;
+      timer_.stop();
+      answered_ = true;
+      answer_(*dialog);
+    });
+    timer_.start();
+  }
+  bool answered() const { return answered_; }
+
+ private:
+  std::function<void(T&)> answer_;
+  QTimer timer_;
+  bool answered_ = false;
 };
 
 }  // namespace tq940::test

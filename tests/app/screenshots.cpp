@@ -19,16 +19,23 @@
 #include "app/language_dialog.h"
 #include "app/main_frame.h"
 #include "app/port_dialog.h"
+#include "app/safe_writes_dialog.h"
+#include "app/several_radios_dialog.h"
 #include "editors/qt_message_service.h"
 #include "app/transfer_dialog.h"
 #include "app_support.h"
 #include "cut_off.h"
 #include "editors/channel_page.h"
+#include "editors/compare_dialog.h"
+#include "editors/write_preview_dialog.h"
 #include "grid/grid_ctrl.h"
 #include "rules/channel_rows.h"
 #include "rules/clipboard_text.h"
+#include "rules/compare.h"
+#include "rules/write_warnings.h"
 #include "lang/text_keys.h"
 #include "sim_process.h"
+#include "sim_radios.h"
 #include "view/cadrel_view.h"
 
 using namespace tq940;
@@ -109,6 +116,43 @@ class Screenshots : public QObject {
     Shot(&transfer, "transfer-failed");
     transfer.reject();
 
+    gui::SafeWritesDialog safeWrites(*app.app, frame);
+    ShowAndShoot(&safeWrites, "safe-writes");
+
+    // What the document changes against a file: the file as it was before
+    // two channels were edited and one added.
+    CCadrelDoc saved(app->Settings(), app.messages);
+    saved.ReplaceImage(app->Document().image());
+    app->Editor().Change(CellStepName(3, 1), [](CCadrelDoc& d) {
+      CommitFrequency(d, 3, 1, "146.52000");
+      d.SetName(3, "CALL");
+    });
+    app->Editor().Change(CellStepName(5, 1), [](CCadrelDoc& d) { d.SetRxTone(5, 12); });
+    app->Editor().Change(CellStepName(9, 1), [](CCadrelDoc& d) {
+      CommitFrequency(d, 9, 1, "145.80000");
+      d.SetName(9, "SAT");
+    });
+    gui::CompareDialog compare(app->Lang(), gui::CompareSource::File, QStringLiteral("/home/user/radios/club.pgm"),
+                               CompareDocuments(saved, app->Document(), app->Lang()), frame);
+    ShowAndShoot(&compare, "compare");
+    gui::CompareDialog same(app->Lang(), gui::CompareSource::Radio, QString(), {}, frame);
+    ShowAndShoot(&same, "compare-none");
+
+    // The preview of a write over a radio that holds the file, but set for
+    // the other frequency range.
+    CCadrelDoc radioDoc(app->Settings(), app.messages);
+    radioDoc.ReplaceImage(saved.image());
+    radioDoc.SetRangeIndex(1);
+    radioDoc.LoadBandLimits();
+    std::vector<std::string> warnings;
+    for (const WriteWarning& w : WriteWarnings(app->Document(), &radioDoc, false))
+      warnings.push_back(WarningText(w, app->Lang()));
+    gui::WritePreviewDialog preview(app->Lang(), CompareDocuments(radioDoc, app->Document(), app->Lang()), warnings,
+                                    QStringLiteral("/home/user/.local/share/tq940/backups/"
+                                                   "backup-2026-12-13_081530-COM1.pgm"),
+                                    frame);
+    ShowAndShoot(&preview, "write-preview");
+
     gui::QtMessageService messages;
     messages.SetLanguage(&app->Lang());
     ShootMessage(messages, {"IDS_WARN_CLEAR", "", "IDS_PROMPT", MsgIcon::Warning, MsgButtons::OkCancel},
@@ -130,6 +174,30 @@ class Screenshots : public QObject {
     ShootMessage(messages, {std::string(key::kPasteSkipped), report.substr(heading.size()), "IDS_PROMPT",
                             MsgIcon::Warning, MsgButtons::Ok},
                  "message-paste");
+  }
+
+  // Write to several radios, finished: two radios written, one silent.
+  void severalRadios_data() { windows_data(); }
+  void severalRadios() {
+    QFETCH(QString, language);
+    language_ = language;
+    SimRadios radios("language=" + language.toStdString() + "\ncom=1\nsearchcom=0\n", {1, 2, 3});
+    Image memory = RadioMemory();
+    memory[0x0D56] = 0xF0;  // the document's frequency range
+    QVERIFY(radios.Start(1, memory));
+    QVERIFY(radios.Start(2, memory));
+    QVERIFY(radios.Start(3, memory, {QStringLiteral("--silent")}));
+    RunningApp app;
+    QVERIFY(app.Start(radios.folder().path()));
+    app->Editor().Change(CellStepName(1, 1), [](CCadrelDoc& d) { CommitFrequency(d, 1, 1, "145.00000"); });
+    gui::SeveralRadiosDialog dialog(*app.app, app->MainFrame());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    Shot(&dialog, "several-radios-ready");
+    for (int port : {1, 2, 3}) dialog.SetChecked(port, true);
+    dialog.accept();
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.Running() && dialog.WriteButton()->isEnabled(), 60000);
+    Shot(&dialog, "several-radios");
   }
 
  private:

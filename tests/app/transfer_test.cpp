@@ -1,6 +1,8 @@
 // The transfer dialog against tq940-sim: progress, a read replacing the
 // image, the messages of a failed connection, a failed read that can be
 // started again, Cancel, the search with its dots and the status-bar port.
+// The writes here are plain ones (no backup); safe_write_test.cpp has the
+// rest.
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -16,6 +18,7 @@
 
 namespace cmd = tq940::gui::cmd;
 #include "sim_process.h"
+#include "sim_radios.h"
 
 using namespace tq940;
 using namespace tq940::test;
@@ -24,25 +27,6 @@ using gui::TransferDialog;
 namespace {
 
 constexpr int kTimeout = 30000;  // generous: the machine may stall
-
-// A recognisable radio memory in frequency range 1 (400..470 MHz).
-Image RadioMemory() {
-  Image m = DefaultImage();
-  for (int a = 0x10; a < 0x800; ++a) m[a] = static_cast<std::uint8_t>(a * 7 + a / 16);
-  m[0x0D56] = 0xF1;
-  return m;
-}
-
-void WriteImage(const std::string& path, const Image& image) {
-  WriteFile(path, std::string(image.begin(), image.end()));
-}
-
-Image ReadImage(const std::string& path) {
-  const std::string bytes = ReadFile(path);
-  Image image{};
-  std::copy_n(bytes.begin(), std::min(bytes.size(), image.size()), image.begin());
-  return image;
-}
 
 // Collects every text the status line and the port pane show.
 struct Watcher {
@@ -76,10 +60,7 @@ class TransferTest : public QObject {
     for (int a = 0x800; a < 0x900; ++a) image[a] = 0xA5;
     Doc().ReplaceImage(image);
     before_ = image;
-    CCadrelDoc refreshed(app_->app->Settings(), app_->messages);
-    refreshed.ReplaceImage(before_);
-    refreshed.RefreshDerivedFields();
-    beforeRefreshed_ = refreshed.image();
+    beforeRefreshed_ = Refreshed(app_->app->Settings(), before_);
     WriteImage(*folder_ / "memory.bin", RadioMemory());
   }
   void cleanup() {
@@ -127,7 +108,10 @@ class TransferTest : public QObject {
                               QStringLiteral("Writing to the radio... 100%"), kTimeout);
     QCOMPARE(dialog.ProgressBar()->value(), 1024);
     QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), kTimeout);
-    QVERIFY(app_->messages.shown.empty());
+    // Without a preview the document's own warnings (this one has no
+    // channels) were asked about first, and the answer was OK; no message
+    // after the write.
+    QCOMPARE(app_->messages.Keys(), std::vector<std::string>{"IDS_WARN_BEFOREWRITE"});
     QVERIFY(Doc().image() == beforeRefreshed_);
     sim_->Stop();
     const Image radio = ReadImage(*folder_ / "memory.bin");
@@ -231,7 +215,7 @@ class TransferTest : public QObject {
 
   void Configure(int com, bool search) {
     folder_->Write("setting.ini",
-                   "[setup]\nlanguage=english\ncom=" + std::to_string(com) +
+                   "[setup]\nlanguage=english\nbackup=0\ncom=" + std::to_string(com) +
                        "\nsearchcom=" + (search ? "1" : "0") + "\n[ModelInfo]\ndata0=136174\ndata1=400470\n" +
                        PortsSection(folder_->path(), {{simPort_, *folder_ / "radio-link"}}));
   }

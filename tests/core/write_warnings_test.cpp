@@ -114,6 +114,15 @@ TEST_F(WriteWarningsTest, Rows) {
   }
 }
 
+TEST_F(WriteWarningsTest, RadioWarningsAreThoseTheRadioAdds) {
+  // The document's own warnings (no channels, incomplete, empty priority
+  // channel) are not repeated; the radio's range is.
+  doc_.SetPriorityChannel(3);
+  EXPECT_EQ(RadioWarnings(doc_, radio_, true), std::vector<WriteWarning>{});
+  radio_.SetRangeIndex(1);
+  EXPECT_EQ(RadioWarnings(doc_, radio_, true), (std::vector<WriteWarning>{{"IDS_WARN_RANGE", {1, 0}}}));
+}
+
 TEST_F(WriteWarningsTest, TextsNameRangesAndChannels) {
   Language lang(settings_);
   struct Row {
