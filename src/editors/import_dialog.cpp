@@ -162,18 +162,12 @@ ImportDialog::ImportDialog(std::vector<ImportRow> rows, const CCadrelDoc& doc, c
   details_->setMinimumHeight(2 * fontMetrics().lineSpacing());
   details_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-  auto* buttons = new QDialogButtonBox(this);
-  auto caption = [this](int id, const char* builtIn) {
-    const std::string found = lang_.ResourceText(id);
-    return found.empty() ? QString::fromLatin1(builtIn) : Q(found);
-  };
-  ok_ = buttons->addButton(caption(rid::kOk, "OK"), QDialogButtonBox::AcceptRole);
-  cancel_ = buttons->addButton(caption(rid::kCancel, "Cancel"), QDialogButtonBox::RejectRole);
-  SetCtrlId(ok_, kIdOk);
-  SetCtrlId(cancel_, kIdCancel);
-  ok_->setDefault(true);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  // No dialog number of its own: only the buttons take [Resource] captions.
+  QDialogButtonBox* buttons = OkCancelButtons(this);
+  ok_ = static_cast<QPushButton*>(FindCtrl(buttons, kIdOk));
+  cancel_ = static_cast<QPushButton*>(FindCtrl(buttons, kIdCancel));
+  for (QPushButton* button : {ok_, cancel_})
+    if (const std::string found = lang_.ResourceText(CtrlId(button)); !found.empty()) button->setText(Q(found));
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(placementBox);

@@ -45,7 +45,7 @@ class EditTest : public QObject {
     for (int n = 1; n <= 6; ++n)
       Editor().Change(CellStepName(n, 1), [n](CCadrelDoc& d) {
         CommitFrequency(d, n, 1, FormatAmount(14500000 + kOrder[n - 1] * 10000));
-        d.SetName(n, "C" + std::to_string(n));
+        d.SetName(n, std::string(1, 'C') + char('0' + n));
       });
     Editor().Change(CellStepName(2, 5), [](CCadrelDoc& d) { d.SetHighPower(2, 0); });
     Editor().Reset();
