@@ -15,6 +15,7 @@
 #include "editors/channel_page.h"
 #include "editors/fm_radio_dialog.h"
 #include "lang/text_keys.h"
+#include "link/line_trace.h"
 #include "view/cadrel_view.h"
 #include "view/language_fonts.h"
 #include "view/print_commands.h"
@@ -46,6 +47,7 @@ CCadrelApp::CCadrelApp(std::string exeDirectory, MessageService* messages)
       editor_(document_),
       link_(settings_.SettingsPath()) {
   InitIconResources();
+  link_.KeepTraceIn(LastTransferTracePath());  // for Save diagnostics
   openHelp = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
   askOpenPath = [this] {
     return QFileDialog::getOpenFileName(frame_.get(), QString(), QString(), kFileFilter);
@@ -142,6 +144,7 @@ bool CCadrelApp::SaveModified() {
     case MsgResult::No:
       return true;
     case MsgResult::Cancel:
+    case MsgResult::Diagnose:
       break;
   }
   return false;

@@ -23,6 +23,7 @@
 #include "editors/qt_message_service.h"
 #include "lang/app_settings.h"
 #include "lang/language.h"
+#include "link/cable_doctor.h"
 #include "link/serial_port.h"
 #include "link/transfer_worker.h"
 
@@ -30,6 +31,7 @@ namespace tq940::gui {
 
 class ChannelPage;
 class CMainFrame;
+class ReportDialog;
 
 // Shown when setting.ini is missing; fixed, since no language file is chosen then.
 inline constexpr char kNoSettingsText[] = "Can not find the file setting.ini!";
@@ -136,6 +138,12 @@ class CCadrelApp : public QObject {
   std::function<void(const QString& path)> openHelp;
   std::function<QString()> askOpenPath;
   std::function<QString(const QString& proposed)> askSavePath;
+  // The cable doctor (diagnostics_commands.cpp): where Save diagnostics
+  // writes (empty: a file dialog), how a report is shown (empty: modal),
+  // and the system it looks at (tests give a fake tree and user).
+  std::function<QString(const QString& proposed)> askBundlePath;
+  std::function<void(ReportDialog& report)> showReport;
+  DoctorSystem doctorSystem = CurrentSystem();
 
  private:
   // Saves to `path`, or asks for one when it is empty. True when written.

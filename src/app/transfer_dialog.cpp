@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/cadrel_app.h"
+#include "app/diagnostics.h"
 #include "editors/ctrl_ids.h"
 #include "lang/text_keys.h"
 #include "link/connect.h"
@@ -136,8 +137,7 @@ void TransferDialog::ShowError() {
   const std::string& settingsPath = app_.Settings().SettingsPath();
   Status status = TransferResult(*state_, settingsPath);
   if (status.messageKey.empty()) status = Status::Fail(std::string(key::kErrorPortConn));
-  app_.Messages().Show({status.messageKey, ConnectFailureDetail(status, app_.Lang()), std::string(key::kError),
-                        MsgIcon::Error, MsgButtons::Ok});
+  ShowLinkFailure(app_, status);
 }
 
 void TransferDialog::FinishRead() {

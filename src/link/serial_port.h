@@ -78,6 +78,12 @@ class SerialPort {
   void SetTrace(LineTrace trace);
   const std::string& SettingsPath() const { return settingsPath_; }
 
+  // Where /dev, /proc and /sys are for what a walk over the ports asks of
+  // the system (port_info.h): "/" but in tests, which give a fake tree.
+  // Devices are still opened by the names the port map gives.
+  void SetSystemRoot(std::string root) { systemRoot_ = std::move(root); }
+  const std::string& SystemRoot() const { return systemRoot_; }
+
  private:
   class Use;  // keeps the descriptor alive for the length of one call
 
@@ -90,6 +96,7 @@ class SerialPort {
   void MarkHungUp();
 
   std::string settingsPath_;
+  std::string systemRoot_ = "/";
   LineTrace trace_;
 
   mutable std::mutex mutex_;
