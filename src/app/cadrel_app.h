@@ -140,10 +140,11 @@ class CCadrelApp : public QObject {
   std::function<QString(const QString& proposed)> askSavePath;
   // The cable doctor (diagnostics_commands.cpp): where Save diagnostics
   // writes (empty: a file dialog), how a report is shown (empty: modal),
-  // and the system it looks at (tests give a fake tree and user).
+  // and the user it diagnoses for (tests give another). It looks at the
+  // system below Port().SystemRoot().
   std::function<QString(const QString& proposed)> askBundlePath;
   std::function<void(ReportDialog& report)> showReport;
-  DoctorSystem doctorSystem = CurrentSystem();
+  Identity doctorUser = CurrentSystem().user;
 
  private:
   // Saves to `path`, or asks for one when it is empty. True when written.

@@ -18,7 +18,10 @@ namespace {
 // The doctor's report on the application's settings, in its language.
 std::string CableReportText(CCadrelApp& app) {
   app.Port().Close();  // our own open port would count as held
-  return DoctorReportText(Diagnose(app.Settings().SettingsPath(), app.doctorSystem), app.Lang());
+  DoctorSystem system = CurrentSystem();
+  system.root = app.Port().SystemRoot();
+  system.user = app.doctorUser;
+  return DoctorReportText(Diagnose(app.Settings().SettingsPath(), system), app.Lang());
 }
 
 }  // namespace

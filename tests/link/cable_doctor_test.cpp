@@ -25,94 +25,19 @@
 #include "lang/app_settings.h"
 #include "lang/ini_file.h"
 #include "lang/language.h"
-#include "test_support.h"
+#include "fake_system.h"
 
 namespace tq940 {
 namespace {
 
 namespace fs = std::filesystem;
-using test::TempDir;
-
-constexpr char kUsb[] = "/sys/devices/pci0000:00/0000:00:14.0/usb1";
-constexpr char kProlificId[] = "usb-Prolific_Technology_Inc._USB-Serial_Controller-if00-port0";
-
-// A system tree under a temporary folder, laid out as the kernel and udev
-// lay out the real one. Files belong to whoever runs the test; the group
-// file names that user's group as the tests need it.
-class FakeSystem {
- public:
-  FakeSystem() { File("/etc/passwd", "root:x:0:0::/root:/bin/sh\n"); }
-  const std::string& root() const { return dir_.path(); }
-  std::string operator/(const std::string& path) const { return root() + path; }
-
-  void File(const std::string& path, const std::string& text = "", mode_t mode = 0644) {
-    fs::create_directories(fs::path(*this / path).parent_path());
-    std::ofstream(*this / path) << text;
-    ::chmod((*this / path).c_str(), mode);
-    (void)!::chown((*this / path).c_str(), static_cast<uid_t>(-1), DeviceGid());
-  }
-  void Link(const std::string& path, const std::string& target) {
-    fs::create_directories(fs::path(*this / path).parent_path());
-    fs::create_symlink(target, *this / path);
-  }
-  // The group file: the files' group under `name`, listing `members`.
-  void Groups(const std::string& name, const std::string& members) {
-    File("/etc/group", "root:x:0:\n" + name + ":x:" + std::to_string(DeviceGid()) + ":" + members + "\n");
-  }
-  // The group of the tree's files: the test's own, or one that is not
-  // root's when the test runs as root (which may give its files away).
-  static gid_t DeviceGid() { return ::getegid() != 0 ? ::getegid() : 4300; }
-  // A USB device at bus path `bus` ("1-2") with one interface bound to
-  // `driver` and, unless `tty` is empty, a tty below it.
-  void Adapter(const std::string& bus, const std::string& vendor, const std::string& product,
-               const std::string& maker, const std::string& name, const std::string& driver,
-               const std::string& tty) {
-    const std::string dev = std::string(kUsb) + "/" + bus;
-    File(dev + "/idVendor", vendor + "\n");
-    File(dev + "/idProduct", product + "\n");
-    File(dev + "/manufacturer", maker + "\n");
-    File(dev + "/product", name + "\n");
-    const std::string intf = dev + "/" + bus + ":1.0";
-    File(intf + "/bInterfaceNumber", "00\n");
-    if (!driver.empty()) Link(intf + "/driver", "../../../../../../bus/usb/drivers/" + driver);
-    Link("/sys/bus/usb/devices/" + bus, "../../../devices/pci0000:00/0000:00:14.0/usb1/" + bus);
-    if (tty.empty()) return;
-    const bool acm = tty.rfind("ttyACM", 0) == 0;
-    // ttyUSB: the port's own folder below the interface; ttyACM: the interface.
-    const std::string device = acm ? intf : intf + "/" + tty;
-    if (!acm) Link(device + "/driver", "../../../../../../../bus/usb-serial/drivers/" + driver);
-    const std::string ttyDir = device + "/tty/" + tty;
-    fs::create_directories(*this / ttyDir);
-    Link(ttyDir + "/device", "../..");
-    Link("/sys/class/tty/" + tty, "../.." + ttyDir.substr(4));
-    File("/dev/" + tty, "", 0660);
-  }
-  // A process with its name and the devices its open files lead to.
-  void Process(int pid, const std::string& comm, const std::vector<std::string>& open = {}) {
-    File("/proc/" + std::to_string(pid) + "/comm", comm + "\n");
-    int fd = 3;
-    for (const std::string& device : open) Link("/proc/" + std::to_string(pid) + "/fd/" + std::to_string(fd++), device);
-  }
-  std::string Settings(const std::string& text) {
-    File("/app/setting.ini", text);
-    ini::ClearCache();
-    return *this / "/app/setting.ini";
-  }
-
- private:
-  TempDir dir_;
-};
+using test::FakeSystem;
+using test::kProlificId;
 
 // Alice, who is not the owner of the tree's files, in her own group only.
 Identity Alice() { return {::geteuid() + 4242, "alice", {FakeSystem::DeviceGid() + 4242}}; }
 Identity AliceInHerGroups() {
   return {::geteuid() + 4242, "alice", {FakeSystem::DeviceGid() + 4242, FakeSystem::DeviceGid()}};
-}
-
-void Prolific(FakeSystem& t) {
-  t.Adapter("1-2", "067b", "2303", "Prolific Technology Inc.", "USB-Serial Controller", "pl2303", "ttyUSB0");
-  t.Link(std::string("/dev/serial/by-id/") + kProlificId, "../../ttyUSB0");
-  t.Link("/dev/serial/by-path/pci-0000:00:14.0-usb-0:2:1.0-port0", "../../ttyUSB0");
 }
 
 std::vector<ProblemKind> Kinds(const DoctorReport& r) {
@@ -170,7 +95,7 @@ TEST(CableDoctor, DiagnosisOfTrees) {
   } rows[] = {
       {"adapter with its tty",
        [](FakeSystem& t) {
-         Prolific(t);
+         t.ProlificCable();
          t.Groups("dialout", "");
        },
        AliceInHerGroups(),
@@ -242,7 +167,7 @@ TEST(CableDoctor, DiagnosisOfTrees) {
        }},
       {"permission denied, not in the group",
        [](FakeSystem& t) {
-         Prolific(t);
+         t.ProlificCable();
          t.Groups("dialout", "bob");
        },
        Alice(),
@@ -255,7 +180,7 @@ TEST(CableDoctor, DiagnosisOfTrees) {
        }},
       {"the device's own group decides (uucp)",
        [](FakeSystem& t) {
-         Prolific(t);
+         t.ProlificCable();
          t.Groups("uucp", "");
        },
        Alice(),
@@ -266,7 +191,7 @@ TEST(CableDoctor, DiagnosisOfTrees) {
        }},
       {"permission denied, in the group file but not yet in this login",
        [](FakeSystem& t) {
-         Prolific(t);
+         t.ProlificCable();
          t.Groups("dialout", "bob,alice");
        },
        Alice(),
@@ -284,7 +209,7 @@ TEST(CableDoctor, DiagnosisOfTrees) {
        nullptr},
       {"only the owner may open it",
        [](FakeSystem& t) {
-         Prolific(t);
+         t.ProlificCable();
          ::chmod((t / "/dev/ttyUSB0").c_str(), 0600);
          t.Groups("dialout", "alice");
        },
@@ -297,7 +222,7 @@ TEST(CableDoctor, DiagnosisOfTrees) {
        }},
       {"open to everyone by its mode",
        [](FakeSystem& t) {
-         Prolific(t);
+         t.ProlificCable();
          ::chmod((t / "/dev/ttyUSB0").c_str(), 0666);
        },
        Alice(),
@@ -306,7 +231,7 @@ TEST(CableDoctor, DiagnosisOfTrees) {
        nullptr},
       {"ModemManager running, with the port open",
        [](FakeSystem& t) {
-         Prolific(t);
+         t.ProlificCable();
          t.Groups("dialout", "");
          t.Process(640, "ModemManager", {"/dev/ttyUSB0", "/dev/null"});
        },
@@ -377,7 +302,7 @@ TEST(CableDoctor, DiagnosisOfTrees) {
 
 TEST(CableDoctor, PortsSectionLeadsThroughLinks) {
   FakeSystem t;
-  Prolific(t);
+  t.ProlificCable();
   t.Groups("dialout", "");
   const std::string settings =
       t.Settings(std::string("[setup]\ncom=5\n[ports]\nCOM5=/dev/serial/by-id/") + kProlificId + "\n");
@@ -390,7 +315,7 @@ TEST(CableDoctor, PortsSectionLeadsThroughLinks) {
 
 TEST(CableDoctor, PortLockedByAnotherProcess) {
   FakeSystem t;
-  Prolific(t);
+  t.ProlificCable();
   t.Groups("dialout", "");
   const std::string settings = t.Settings("[setup]\ncom=1\n");
   LockHolder holder(t / "/dev/ttyUSB0");
@@ -437,7 +362,7 @@ TEST(CableDoctor, NeverOpensTheConsoleOrAPortWithoutUart) {
 
 TEST(CableDoctor, AccessControlListGrantsAccess) {
   FakeSystem t;
-  Prolific(t);
+  t.ProlificCable();
   t.Groups("dialout", "");
   const std::string device = t / "/dev/ttyUSB0";
   ::chmod(device.c_str(), 0600);
@@ -464,7 +389,7 @@ TEST(CableDoctor, AccessControlListGrantsAccess) {
 // The report as a user reads it, in the shipped English.
 TEST(CableDoctor, ReportText) {
   FakeSystem t;
-  Prolific(t);
+  t.ProlificCable();
   t.Adapter("1-3", "1a86", "7523", "QinHeng Electronics", "CH340 serial converter", "usbfs", "");
   t.File("/usr/bin/brltty", "", 0755);
   t.File("/dev/ttyS0", "", 0660);

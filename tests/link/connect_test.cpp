@@ -155,9 +155,10 @@ TEST_F(ConnectTest, CancelDuringSearchEndsAndStoresNothing) {
 }
 
 // The search never opens the system console or a ttyS port without a
-// UART. A fake system tree says so of COM2 and COM3, whose links lead to
-// its /dev/ttyS0 (listed in /proc/consoles) and /dev/ttyS5 (sysfs type 0):
-// their radios never hear a wake-up, COM4's answers.
+// UART. In a fake system tree COM2 and COM3 lead to its /dev/ttyS0 (listed
+// in /proc/consoles) and /dev/ttyS5 (sysfs type 0), COM4 to /dev/ttyUSB9;
+// each of these is a radio's pseudo-terminal. Only COM4's radio hears the
+// search.
 TEST_F(ConnectTest, SearchLeavesTheConsoleAndPortsWithoutUartAlone) {
   WriteSettings(1, true);
   for (int com : {2, 3, 4}) StartSim(com);
@@ -166,12 +167,17 @@ TEST_F(ConnectTest, SearchLeavesTheConsoleAndPortsWithoutUartAlone) {
     std::filesystem::create_directories(std::filesystem::path(root + path).parent_path());
     return root + path;
   };
-  std::filesystem::create_symlink("/dev/ttyS0", make(LinkPath(2)));
-  std::filesystem::create_symlink("/dev/ttyS5", make(LinkPath(3)));
-  // COM4 of the tree leads to the simulator's pseudo-terminal.
-  std::filesystem::create_symlink(std::filesystem::read_symlink(LinkPath(4)), make(LinkPath(4)));
-  std::ofstream(make("/dev/ttyS0"));
-  std::ofstream(make("/dev/ttyS5"));
+  const struct {
+    int com;
+    const char* device;
+  } devices[] = {{2, "/dev/ttyS0"}, {3, "/dev/ttyS5"}, {4, "/dev/ttyUSB9"}};
+  for (const auto& d : devices) {
+    // Relative, as udev's links are, so that the tree's link leads into the tree.
+    const std::string link = make(LinkPath(d.com));
+    std::filesystem::create_symlink(
+        std::filesystem::path(root + d.device).lexically_relative(std::filesystem::path(link).parent_path()), link);
+    std::filesystem::create_symlink(std::filesystem::read_symlink(LinkPath(d.com)), make(d.device));
+  }
   std::ofstream(make("/proc/consoles")) << "ttyS0                -W- (EC  p a)    4:64\n";
   std::ofstream(make("/sys/class/tty/ttyS5/type")) << "0\n";
   SerialPort port(settings_);
@@ -181,6 +187,7 @@ TEST_F(ConnectTest, SearchLeavesTheConsoleAndPortsWithoutUartAlone) {
   EXPECT_EQ(state.connectedPort, 4);
   EXPECT_TRUE(ReadLog(2).empty()) << "the console heard the search";
   EXPECT_TRUE(ReadLog(3).empty()) << "a port without a UART was opened";
+  EXPECT_FALSE(ReadLog(4).empty());
   EXPECT_EQ(StoredCom(), "4");
 }
 
