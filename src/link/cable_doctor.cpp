@@ -563,6 +563,9 @@ DoctorReport Diagnose(const std::string& settingsPath, const DoctorSystem& syste
 
 namespace {
 
+// The width problems are wrapped to, as a terminal shows them.
+constexpr std::size_t kTextWidth = 78;
+
 // "COM2–COM16, COM18": runs of consecutive ports.
 std::string PortRanges(const std::vector<int>& ports) {
   std::string text;
@@ -630,9 +633,13 @@ std::string DoctorReportText(const DoctorReport& r, const Language& lang) {
       if (d.access == Access::Allowed) inUse = text(d.held ? key::kYes : key::kNo);
     }
     rows.push_back({PortName(d.port), d.device, text(d.exists ? key::kYes : key::kNo), access, inUse,
-                    d.driver.empty() ? "-" : d.driver, d.usb.Text().empty() ? "-" : d.usb.Text()});
+                    d.driver.empty() ? "-" : d.driver,
+                    d.usb.vendorId.empty() ? "-" : d.usb.vendorId + ":" + d.usb.productId});
     std::vector<std::string> lines;
     if (!d.target.empty()) lines.push_back("\u2192 " + d.target);
+    const std::string names = d.usb.manufacturer + (d.usb.manufacturer.empty() || d.usb.product.empty() ? "" : " ") +
+                              d.usb.product;
+    if (!names.empty()) lines.push_back("USB: " + names);
     if (!d.aliases.byId.empty()) lines.push_back("by-id: " + d.aliases.byId);
     if (!d.aliases.byPath.empty()) lines.push_back("by-path: " + d.aliases.byPath);
     if (d.skipped == ProbeExclusion::Console) lines.push_back(text(key::kDoctorSkipConsole));
@@ -655,6 +662,7 @@ std::string DoctorReportText(const DoctorReport& r, const Language& lang) {
   out += "\n";
   if (!absent.empty()) out += filled(key::kDoctorAbsent, {PortRanges(absent)}) + "\n";
   if (!noUart.empty()) out += filled(key::kDoctorNoUarts, {PortRanges(noUart)}) + "\n";
+  if (!absent.empty() || !noUart.empty()) out += "\n";
 
   if (r.adapters.empty()) {
     out += text(key::kDoctorNoAdapter) + "\n";
@@ -667,6 +675,7 @@ std::string DoctorReportText(const DoctorReport& r, const Language& lang) {
              (ttys.empty() ? text(key::kDoctorNoTty) : ttys) + "\n";
     }
   }
+  out += "\n";
   std::string groups;
   for (const std::string& g : r.userGroups) groups += (groups.empty() ? "" : ", ") + g;
   out += filled(key::kDoctorUser, {r.user.name.empty() ? std::to_string(r.user.uid) : r.user.name,
@@ -679,7 +688,11 @@ std::string DoctorReportText(const DoctorReport& r, const Language& lang) {
     out += text(key::kDoctorProblems) + "\n";
     int number = 0;
     for (const Problem& p : r.problems) {
-      out += std::to_string(++number) + ". " + filled(ProblemKey(p.kind), p.args) + "\n";
+      const std::string mark = std::to_string(++number) + ". ";
+      const std::vector<std::string> lines = WrapText(filled(ProblemKey(p.kind), p.args), kTextWidth - mark.size());
+      for (std::size_t i = 0; i < lines.size(); ++i)
+        out += (i == 0 ? mark : std::string(mark.size(), ' ')) + lines[i] + "\n";
+      // Commands stand apart and whole, to be copied as they are.
       for (const std::string& fix : p.fixes) out += "     " + fix + "\n";
     }
   }

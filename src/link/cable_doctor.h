@@ -138,7 +138,8 @@ struct DoctorReport {
 DoctorReport Diagnose(const std::string& settingsPath, const DoctorSystem& system);
 
 // The report as the user reads it, in the language's words: the table of
-// ports (with their names, skipped devices and holders below each row),
+// ports (with their names, the USB adapter's, skipped devices and holders
+// below each row),
 // the ports without a device, the adapters, the user, then the problems
 // with their fixes and the usable ports.
 std::string DoctorReportText(const DoctorReport& report, const Language& lang);

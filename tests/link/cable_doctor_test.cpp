@@ -402,34 +402,40 @@ TEST(CableDoctor, ReportText) {
   AppSettings app(t / "/app");
   app.SetLanguagePath(TQ940_RESOURCES_DIR "/english.lang");
   const Language lang(app);
-  const std::string expected =
-      "Port   Device        Exists  Access                    In use  Driver  USB adapter\n"
-      "COM1   /dev/ttyUSB0  Yes     no: not in group dialout  -       pl2303  "
-      "067b:2303 Prolific Technology Inc. USB-Serial Controller\n"
-      "       by-id: usb-Prolific_Technology_Inc._USB-Serial_Controller-if00-port0\n"
-      "       by-path: pci-0000:00:14.0-usb-0:2:1.0-port0\n"
-      "COM33  /dev/ttyS0    Yes     -                         -       -       -\n"
-      "       skipped: the system console, never opened\n"
-      "\n"
-      "No device: COM2\u2013COM32, COM35\u2013COM64\n"
-      "Skipped, no UART behind the port: COM34\n"
-      "USB-serial adapters plugged in:\n"
-      "  067b:2303 Prolific Technology Inc. USB-Serial Controller (pl2303): ttyUSB0\n"
-      "  1a86:7523 QinHeng Electronics CH340 serial converter (usbfs): no serial device\n"
-      "User: alice (uid " + std::to_string(Alice().uid) + "); groups in force: " +
-      std::to_string(Alice().groups[0]) + "\n"
-      "\n"
-      "Problems and what fixes them:\n"
-      "1. COM1 (/dev/ttyUSB0) belongs to the group \"dialout\", and you are not a member, so you may not open "
-      "it. Join the group, then log out and log in again:\n"
-      "     sudo usermod -aG dialout alice\n"
-      "2. A USB-serial adapter (1a86:7523 QinHeng Electronics CH340 serial converter) is plugged in but has no "
-      "serial device: brltty, the braille display service, has taken it. Without a braille display remove "
-      "brltty, otherwise keep it from taking such adapters; then unplug the cable and plug it in again:\n"
-      "     sudo apt remove brltty\n"
-      "     sudo systemctl mask brltty-udev.service\n"
-      "\n"
-      "No usable port: fix a problem above or plug in the cable.\n";
+  std::string expected = R"(Port   Device        Exists  Access                    In use  Driver  USB adapter
+COM1   /dev/ttyUSB0  Yes     no: not in group dialout  -       pl2303  067b:2303
+       USB: Prolific Technology Inc. USB-Serial Controller
+       by-id: usb-Prolific_Technology_Inc._USB-Serial_Controller-if00-port0
+       by-path: pci-0000:00:14.0-usb-0:2:1.0-port0
+COM33  /dev/ttyS0    Yes     -                         -       -       -
+       skipped: the system console, never opened
+
+No device: COM2–COM32, COM35–COM64
+Skipped, no UART behind the port: COM34
+
+USB-serial adapters plugged in:
+  067b:2303 Prolific Technology Inc. USB-Serial Controller (pl2303): ttyUSB0
+  1a86:7523 QinHeng Electronics CH340 serial converter (usbfs): no serial device
+
+User: alice (uid UID); groups in force: GID
+
+Problems and what fixes them:
+1. COM1 (/dev/ttyUSB0) belongs to the group "dialout", and you are not a
+   member, so you may not open it. Join the group, then log out and log in
+   again:
+     sudo usermod -aG dialout alice
+2. A USB-serial adapter (1a86:7523 QinHeng Electronics CH340 serial converter)
+   is plugged in but has no serial device: brltty, the braille display
+   service, has taken it. Without a braille display remove brltty, otherwise
+   keep it from taking such adapters; then unplug the cable and plug it in
+   again:
+     sudo apt remove brltty
+     sudo systemctl mask brltty-udev.service
+
+No usable port: fix a problem above or plug in the cable.
+)";
+  expected.replace(expected.find("UID"), 3, std::to_string(Alice().uid));
+  expected.replace(expected.find("GID"), 3, std::to_string(Alice().groups[0]));
   EXPECT_EQ(DoctorReportText(r, lang), expected);
 }
 
