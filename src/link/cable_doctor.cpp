@@ -29,16 +29,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The first line of a (sysfs or proc) file without its line end; empty when
-// there is none.
-std::string FirstLine(const fs::path& file) {
-  std::ifstream in(file);
-  std::string line;
-  std::getline(in, line);
-  while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) line.pop_back();
-  return line;
-}
-
 bool Exists(const fs::path& p) {
   std::error_code ec;
   return fs::exists(p, ec);

@@ -1,10 +1,11 @@
 #include "link/line_trace.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <memory>
+
+#include "lang/user_folders.h"
 
 namespace tq940 {
 namespace {
@@ -31,11 +32,7 @@ LineTrace TraceToFile(std::FILE* out) {
 }
 
 std::string LastTransferTracePath() {
-  const char* state = std::getenv("XDG_STATE_HOME");
-  if (state && state[0] == '/') return std::string(state) + "/tq940/last-transfer.log";
-  const char* home = std::getenv("HOME");
-  if (home && *home) return std::string(home) + "/.local/state/tq940/last-transfer.log";
-  return {};
+  return UserFolder("XDG_STATE_HOME", ".local/state", "tq940/last-transfer.log");
 }
 
 LineTrace TraceToNewFile(const std::string& path, const std::string& title) {

@@ -66,15 +66,15 @@ std::set<std::string> Words(const fs::path& file, bool firstOnly) {
   return words;
 }
 
-std::string FirstLine(const fs::path& file) {
+}  // namespace
+
+std::string FirstLine(const std::string& file) {
   std::ifstream in(file);
   std::string line;
   std::getline(in, line);
   while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) line.pop_back();
   return line;
 }
-
-}  // namespace
 
 std::string UnderRoot(const std::string& root, const std::string& path) {
   if (root.empty() || root == "/") return path;

@@ -15,6 +15,10 @@
 
 namespace tq940 {
 
+// The first line of a file (of /sys or /proc) without its line end; empty
+// when there is none.
+std::string FirstLine(const std::string& file);
+
 // The place of the system path `path` in the tree at `root`.
 std::string UnderRoot(const std::string& root, const std::string& path);
 
