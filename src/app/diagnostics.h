@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <string>
 
 class QWidget;
 
@@ -20,8 +21,9 @@ class CCadrelApp;
 void ShowCableReport(CCadrelApp& app, QWidget* parent);
 
 // The message of a failed transfer or test-mode exchange: the status's text
-// and detail with the caption "IDS_ERROR". A failed connection (no answer,
-// permission denied, port busy) offers Diagnose, which shows the report.
-void ShowLinkFailure(CCadrelApp& app, const Status& status);
+// and detail, then `more` (say, the backup a safe write kept), with the
+// caption "IDS_ERROR". A failed connection (no answer, permission denied,
+// port busy) offers Diagnose, which shows the report.
+void ShowLinkFailure(CCadrelApp& app, const Status& status, const std::string& more = {});
 
 }  // namespace tq940::gui

@@ -37,9 +37,9 @@ void ShowCableReport(CCadrelApp& app, QWidget* parent) {
     dialog.exec();
 }
 
-void ShowLinkFailure(CCadrelApp& app, const Status& status) {
+void ShowLinkFailure(CCadrelApp& app, const Status& status, const std::string& more) {
   const bool connection = IsConnectionFailure(status);
-  const MsgResult answer = app.Messages().Show({status.messageKey, status.detail, std::string(key::kError),
+  const MsgResult answer = app.Messages().Show({status.messageKey, status.detail + more, std::string(key::kError),
                                                 MsgIcon::Error, connection ? MsgButtons::OkDiagnose : MsgButtons::Ok});
   if (answer == MsgResult::Diagnose) ShowCableReport(app, QApplication::activeWindow());
 }

@@ -12,7 +12,6 @@
 #include <tuple>
 
 #include "codeplug/document.h"
-#include "lang/user_folders.h"
 
 namespace tq940 {
 namespace {
@@ -67,7 +66,13 @@ bool BackupOrder(const std::string& name, std::string& stamp, int& number) {
 
 }  // namespace
 
-std::string BackupFolder() { return UserFolder("XDG_DATA_HOME", ".local/share", "tq940/backups"); }
+std::string BackupFolder() {
+  const char* data = std::getenv("XDG_DATA_HOME");
+  if (data && data[0] == '/') return std::string(data) + "/tq940/backups";
+  const char* home = std::getenv("HOME");
+  if (home && *home) return std::string(home) + "/.local/share/tq940/backups";
+  return {};
+}
 
 Status WriteBackupFile(const std::string& path, const Image& image) {
   CCadrelDoc::Header header{};

@@ -32,13 +32,13 @@ LineTrace TraceToFile(std::FILE* out) {
 }
 
 std::string LastTransferTracePath() {
-  return UserFolder("XDG_STATE_HOME", ".local/state", "tq940/last-transfer.log");
+  const std::string state = XdgFolder("XDG_STATE_HOME", ".local/state");
+  return state.empty() ? std::string() : state + "/tq940/last-transfer.log";
 }
 
 LineTrace TraceToNewFile(const std::string& path, const std::string& title) {
   if (path.empty()) return {};
-  std::error_code ec;
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+  MakeUserFolder(std::filesystem::path(path).parent_path().string());
   std::FILE* raw = std::fopen(path.c_str(), "we");
   if (raw == nullptr) return {};
   std::shared_ptr<std::FILE> file(raw, [](std::FILE* f) { std::fclose(f); });

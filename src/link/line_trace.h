@@ -22,12 +22,13 @@ using LineTrace = std::function<void(LineDirection, const std::uint8_t* bytes, s
 LineTrace TraceToFile(std::FILE* out);
 
 // Where the trace of the last transfer is kept:
-// $XDG_STATE_HOME/tq940/last-transfer.log when XDG_STATE_HOME is an absolute
-// path, else $HOME/.local/state/tq940/last-transfer.log; empty without HOME.
+// $XDG_STATE_HOME/tq940/last-transfer.log (by default
+// ~/.local/state/tq940/last-transfer.log, user_folders.h); empty without a
+// home.
 std::string LastTransferTracePath();
 
-// A trace into a new file at `path` (its folder is made; an older file is
-// replaced): a first line "# " + `title` + ", " + the local date and time,
+// A trace into a new file at `path` (its folder is made as a user folder;
+// an older file is replaced): a first line "# " + `title` + ", " + the local date and time,
 // then one line per call as
 // TraceToFile's, after the seconds since the trace began:
 // "   0.012 > 50 52 4F 47 52 41 4D". No trace (empty) when the file cannot

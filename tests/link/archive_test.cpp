@@ -80,27 +80,14 @@ TEST(SupportBundle, HoldsTheReportTraceVersionAndSettingsOnly) {
   EXPECT_EQ(failed.detail, dir / "no/such/folder/out.tar.gz");
 }
 
-TEST(LineTraceFile, PlaceFollowsTheEnvironment) {
+// The rule of the user's folders is tested with them; here only that the
+// trace lives in the state folder.
+TEST(LineTraceFile, LivesInTheStateFolder) {
   const char* state = std::getenv("XDG_STATE_HOME");
-  const char* home = std::getenv("HOME");
-  const std::string oldState = state ? state : "", oldHome = home ? home : "";
-  struct Row {
-    const char* state;
-    const char* home;
-    const char* path;
-  } rows[] = {
-      {"/x/state", "/home/u", "/x/state/tq940/last-transfer.log"},
-      {"relative", "/home/u", "/home/u/.local/state/tq940/last-transfer.log"},
-      {nullptr, "/home/u", "/home/u/.local/state/tq940/last-transfer.log"},
-      {nullptr, nullptr, ""},
-  };
-  for (const Row& r : rows) {
-    r.state ? ::setenv("XDG_STATE_HOME", r.state, 1) : ::unsetenv("XDG_STATE_HOME");
-    r.home ? ::setenv("HOME", r.home, 1) : ::unsetenv("HOME");
-    EXPECT_EQ(LastTransferTracePath(), r.path);
-  }
-  state ? ::setenv("XDG_STATE_HOME", oldState.c_str(), 1) : ::unsetenv("XDG_STATE_HOME");
-  home ? ::setenv("HOME", oldHome.c_str(), 1) : ::unsetenv("HOME");
+  const std::string old = state ? state : "";
+  ::setenv("XDG_STATE_HOME", "/x/state", 1);
+  EXPECT_EQ(LastTransferTracePath(), "/x/state/tq940/last-transfer.log");
+  state ? ::setenv("XDG_STATE_HOME", old.c_str(), 1) : ::unsetenv("XDG_STATE_HOME");
 }
 
 }  // namespace
