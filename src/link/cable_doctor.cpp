@@ -1,7 +1,6 @@
 #include "link/cable_doctor.h"
 
 #include <fcntl.h>
-#include <grp.h>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
