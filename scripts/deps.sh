@@ -2,7 +2,7 @@
 TQ940_PACKAGES=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev fonts-noto-cjk fonts-dejavu-core poppler-utils
   clang libclang-rt-dev shared-mime-info desktop-file-utils xdg-utils
-  dpkg-dev lintian appstream)
+  dpkg-dev lintian appstream zlib1g-dev)
 
 install_deps() {
   local missing=()

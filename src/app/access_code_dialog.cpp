@@ -9,6 +9,7 @@
 
 #include "app/cadrel_app.h"
 #include "app/calibration_dialog.h"
+#include "app/diagnostics.h"
 #include "editors/ctrl_ids.h"
 #include "lang/text_keys.h"
 #include "link/connect.h"
@@ -64,16 +65,11 @@ void AccessCodeDialog::accept() {
   // The connection may have found the radio on another port and stored it.
   app_.SetPortText(app_.Settings().Com());
   if (!status) {
-    ShowTestModeError(app_, status);
+    ShowLinkFailure(app_, status);
     return;
   }
   CalibrationDialog dialog(app_, this);
   runCalibration(dialog);
-}
-
-void ShowTestModeError(CCadrelApp& app, const Status& status) {
-  app.Messages().Show({status.messageKey, ConnectFailureDetail(status, app.Lang()), std::string(key::kError),
-                       MsgIcon::Error, MsgButtons::Ok});
 }
 
 }  // namespace tq940::gui

@@ -10,10 +10,6 @@
 class QLineEdit;
 class QPushButton;
 
-namespace tq940 {
-struct Status;
-}
-
 namespace tq940::gui {
 
 class CCadrelApp;
@@ -44,10 +40,5 @@ class AccessCodeDialog : public QDialog {
   QPushButton* ok_;
   QPushButton* cancel_;
 };
-
-// The message of a failed test-mode connection or calibration read: the
-// status's key with the caption "IDS_ERROR", and for a port this user may
-// not open, the port and the advice of "IDS_ERROR_PORTPERM".
-void ShowTestModeError(CCadrelApp& app, const Status& status);
 
 }  // namespace tq940::gui

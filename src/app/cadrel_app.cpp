@@ -16,6 +16,7 @@
 #include "editors/channel_page.h"
 #include "editors/fm_radio_dialog.h"
 #include "lang/text_keys.h"
+#include "link/line_trace.h"
 #include "view/cadrel_view.h"
 #include "view/language_fonts.h"
 #include "view/print_commands.h"
@@ -47,6 +48,7 @@ CCadrelApp::CCadrelApp(std::string exeDirectory, MessageService* messages)
       editor_(document_),
       link_(settings_.SettingsPath()) {
   InitIconResources();
+  link_.KeepTraceIn(LastTransferTracePath());  // for Save diagnostics
   openHelp = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
   openFolder = openHelp;  // the desktop's viewer of the folder
   askOpenPath = [this] {
@@ -144,6 +146,7 @@ bool CCadrelApp::SaveModified() {
     case MsgResult::No:
       return true;
     case MsgResult::Cancel:
+    case MsgResult::Diagnose:
       break;
   }
   return false;

@@ -23,6 +23,7 @@
 #include "editors/qt_message_service.h"
 #include "lang/app_settings.h"
 #include "lang/language.h"
+#include "link/cable_doctor.h"
 #include "link/serial_port.h"
 #include "link/transfer_worker.h"
 
@@ -30,6 +31,7 @@ namespace tq940::gui {
 
 class ChannelPage;
 class CMainFrame;
+class ReportDialog;
 
 // Shown when setting.ini is missing; fixed, since no language file is chosen then.
 inline constexpr char kNoSettingsText[] = "Can not find the file setting.ini!";
@@ -142,6 +144,13 @@ class CCadrelApp : public QObject {
   // dialogs ask (channel_list_commands.cpp).
   std::function<QString()> askCsvOpenPath;
   std::function<QString(const QString& proposed)> askCsvSavePath;
+  // The cable doctor (diagnostics_commands.cpp): where Save diagnostics
+  // writes (empty: a file dialog), how a report is shown (empty: modal),
+  // and the user it diagnoses for (tests give another). It looks at the
+  // system below Port().SystemRoot().
+  std::function<QString(const QString& proposed)> askBundlePath;
+  std::function<void(ReportDialog& report)> showReport;
+  Identity doctorUser = CurrentSystem().user;
 
  private:
   // Saves to `path`, or asks for one when it is empty. True when written.

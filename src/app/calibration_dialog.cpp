@@ -11,8 +11,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/access_code_dialog.h"
 #include "app/cadrel_app.h"
+#include "app/diagnostics.h"
 #include "editors/ctrl_ids.h"
 #include "lang/text_keys.h"
 #include "link/test_mode_link.h"
@@ -199,7 +199,7 @@ void CalibrationDialog::OnStartDebug() {
   }
   app_.SetPortText(app_.Settings().Com());
   if (!status) {
-    ShowTestModeError(app_, status);
+    ShowLinkFailure(app_, status);
     return;
   }
   CalibrationBlock block = doc.GetCalibrationBlock();
@@ -225,7 +225,7 @@ void CalibrationDialog::OnWriteAll() {
   }
   app_.SetPortText(app_.Settings().Com());
   if (!status && status.messageKey != key::kPromptWriteFail) {
-    ShowTestModeError(app_, status);
+    ShowLinkFailure(app_, status);
     return;
   }
   app_.Messages().Show({status ? std::string(key::kPromptWriteSucc) : status.messageKey, {},

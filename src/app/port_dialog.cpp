@@ -9,9 +9,11 @@
 #include <QVBoxLayout>
 
 #include "app/cadrel_app.h"
+#include "app/diagnostics.h"
 #include "editors/ctrl_ids.h"
 #include "lang/text_keys.h"
 #include "link/connect.h"
+#include "link/port_info.h"
 #include "link/port_map.h"
 
 namespace tq940::gui {
@@ -37,13 +39,17 @@ PortDialog::PortDialog(CCadrelApp& app, QWidget* parent) : QDialog(parent), app_
   SetCtrlId(cancel, rid::kCancel);
   search_ = new QCheckBox(QStringLiteral("搜索端口"), this);
   SetCtrlId(search_, rid::port::kSearch);
+  diagnose_ = new QPushButton(QStringLiteral("Diagnose..."), this);
+  SetCtrlId(diagnose_, rid::port::kDiagnose);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(diagnose_, &QPushButton::clicked, this, [this] { ShowCableReport(app_, this); });
 
   auto* buttons = new QVBoxLayout;
   buttons->addWidget(ok);
   buttons->addWidget(cancel);
   buttons->addStretch();
+  buttons->addWidget(diagnose_);
   auto* top = new QHBoxLayout;
   top->addWidget(group, 1);
   top->addSpacing(8);
@@ -62,8 +68,10 @@ PortDialog::PortDialog(CCadrelApp& app, QWidget* parent) : QDialog(parent), app_
   for (int n = 1; n <= kButtons; ++n) {
     QRadioButton* b = ports_[n - 1];
     if (n == com) b->setChecked(true);
-    b->setToolTip(QString::fromStdString(PortDevice(n, settings.SettingsPath())));
-    if (port.Open(n, kLineBaud))
+    const std::string device = PortDevice(n, settings.SettingsPath());
+    b->setToolTip(QString::fromStdString(device));
+    // Never the system console or a ttyS port without a UART.
+    if (ProbeExclusionOf(device, port.SystemRoot()) == ProbeExclusion::None && port.Open(n, kLineBaud))
       port.Close();
     else
       b->setEnabled(false);

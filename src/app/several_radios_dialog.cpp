@@ -252,8 +252,7 @@ QString SeveralRadiosDialog::ResultText(const FleetRadio& radio, QString& detail
   }
   const Status result = SafeWriteResult(s, app_.Settings().SettingsPath());
   if (result.ok) return app_.Text(key::kResultOk);
-  const std::string more = result.messageKey == key::kErrorPortConn ? ConnectFailureDetail(result, lang) : result.detail;
-  detail = result.messageKey.empty() ? QString() : app_.Text(result.messageKey) + ToQ(more);
+  detail = result.messageKey.empty() ? QString() : app_.Text(result.messageKey) + ToQ(result.detail);
   for (const ResultWord& w : kResultWords) {
     if (w.messageKey != result.messageKey) continue;
     return app_.Text(w.resultKey) + (w.resultKey == key::kResultDiffers ? ToQ(result.detail) : QString());

@@ -9,6 +9,7 @@
 
 #include "app/cadrel_app.h"
 #include "app/safe_writes_dialog.h"
+#include "app/diagnostics.h"
 #include "editors/ctrl_ids.h"
 #include "editors/write_preview_dialog.h"
 #include "link/connect.h"
@@ -241,8 +242,7 @@ void TransferDialog::ShowError() {
   const std::string& settingsPath = app_.Settings().SettingsPath();
   Status status = SafeWriteResult(*state_, settingsPath);
   if (status.messageKey.empty()) status = Status::Fail(std::string(key::kErrorPortConn));
-  app_.Messages().Show({status.messageKey, ConnectFailureDetail(status, app_.Lang()) + BackupKeptText(),
-                        std::string(key::kError), MsgIcon::Error, MsgButtons::Ok});
+  ShowLinkFailure(app_, status, BackupKeptText());
 }
 
 void TransferDialog::FinishRead() {

@@ -17,6 +17,9 @@ enum Exit {
   kExitIncompleteId = 3,
   kExitTransferFailed = 4,
   kExitFile = 5,
+  // ports: no port can be used (none exists, or each one is refused, held
+  // or skipped). Apart from 2: nothing was sent to a radio.
+  kExitNoUsablePort = 6,
   kExitUsage = 64,
 };
 

@@ -9,12 +9,14 @@
 //   tq940-cli [--dir DIR] import FILE.pgm LIST.csv [--replace | --append | --at N | --by-location]
 //                                 [-o OUT.pgm]
 //   tq940-cli [--dir DIR] export FILE.pgm [OUT.csv | -]
+//   tq940-cli [--dir DIR] ports [--bundle OUT.tar.gz]
 //
 // DIR holds setting.ini and the language files (default: this program's
 // folder); the user's own setting.ini (lang/app_settings.h) applies to every
 // DIR. Messages are the language file's texts; progress goes to stderr.
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -25,6 +27,7 @@
 #include <vector>
 
 #include "cli/console.h"
+#include "cli/ports_command.h"
 #include "cli/write_command.h"
 #include "codeplug/document.h"
 #include "rules/channel_csv.h"
@@ -52,7 +55,8 @@ constexpr char kUsage[] =
     "                 [--verify | --no-verify] [--yes] [--ports 1,3,4 | --all]\n"
     "       tq940-cli [--dir DIR] import FILE.pgm LIST.csv [--replace | --append | --at N | --by-location]\n"
     "                                 [-o OUT.pgm]\n"
-    "       tq940-cli [--dir DIR] export FILE.pgm [OUT.csv | -]\n";
+    "       tq940-cli [--dir DIR] export FILE.pgm [OUT.csv | -]\n"
+    "       tq940-cli [--dir DIR] ports [--bundle OUT.tar.gz]\n";
 
 // Messages go to stderr; questions are answered OK (the command line is
 // the user's answer).
@@ -76,6 +80,7 @@ struct Options {
   std::string file;
   std::string other;  // diff: the second file
   std::vector<std::string> writeOptions;
+  std::vector<std::string> portsOptions;
   int range = 0;
   std::string second;  // import: the list; export: the CSV file ("-" or none: stdout)
   std::string output;  // import: where the document goes instead of `file`
@@ -103,6 +108,10 @@ bool ParseArgs(int argc, char** argv, Options& o) {
         if (!hasValue) return false;
         o.writeOptions.push_back(args[++i]);
       }
+    } else if (o.command == "ports" && IsPortsOption(a)) {
+      if (!hasValue) return false;
+      o.portsOptions.push_back(a);
+      o.portsOptions.push_back(args[++i]);
     } else if (a == "--replace" || a == "--append" || a == "--by-location" || (a == "--at" && hasValue)) {
       if (o.command != "import" || o.placement) return false;
       Placement p;
@@ -135,6 +144,7 @@ bool ParseArgs(int argc, char** argv, Options& o) {
   bool known = o.command == "new" || o.command == "show" || o.command == "read" || o.command == "write" ||
                o.command == "import" || o.command == "export";
   if (o.command == "diff") return !o.other.empty();
+  if (o.command == "ports") return o.file.empty();
   if (o.command == "import" && o.second.empty()) return false;
   return known && !o.file.empty() && o.file != "-";
 }
@@ -203,12 +213,9 @@ int Transfer(SerialPort& port, const AppSettings& settings, const Language& lang
 
   Status result = TransferResult(state, settings.SettingsPath());
   if (result.ok) return kExitOk;
-  std::string text = Text(lang, result.messageKey) + ConnectFailureDetail(result, lang);
-  if (result.detail.empty() && result.messageKey == "IDS_ERROR_PORTCONN") {
-    // A terminal user wants to know which device stayed silent.
-    std::string device = PortDevice(settings.Com(), settings.SettingsPath());
-    text += "\nCOM" + std::to_string(settings.Com()) + " (" + (device.empty() ? "-" : device) + ")";
-  }
+  std::string text = Text(lang, result.messageKey) + result.detail;
+  // A terminal user wants to know which device stayed silent.
+  if (result.messageKey == "IDS_ERROR_PORTCONN") text.append("\n").append(PortLabel(settings.Com(), settings.SettingsPath()));
   std::fprintf(stderr, "%s: %s\n", Text(lang, "IDS_ERROR").c_str(), text.c_str());
   switch (state.status.load()) {
     case TransferStatus::StatusPortError: return kExitNoConnection;
@@ -333,8 +340,15 @@ int Main(int argc, char** argv) {
   doc.OnNewDocument();
 
   SerialPort port(settings.SettingsPath());
-  if (o.trace) port.SetTrace(TraceToFile(stderr));
+  // A transfer over one port keeps its trace for a support bundle.
+  const bool fleet = std::find(o.writeOptions.begin(), o.writeOptions.end(), "--ports") != o.writeOptions.end() ||
+                     std::find(o.writeOptions.begin(), o.writeOptions.end(), "--all") != o.writeOptions.end();
+  const bool onePort = o.command == "read" || (o.command == "write" && !fleet);
+  port.SetTrace(BothTraces(o.trace ? TraceToFile(stderr) : LineTrace(),
+                           onePort ? TraceToNewFile(LastTransferTracePath(), "tq940-cli " + o.command + " " + o.file)
+                                   : LineTrace()));
 
+  if (o.command == "ports") return RunPortsCommand(settings, lang, o.portsOptions);
   if (o.command == "new") return CmdNew(doc, settings, o);
   if (o.command == "show") return CmdShow(doc, lang, o);
   if (o.command == "diff") return CmdDiff(doc, settings, lang, o, messages);

@@ -5,21 +5,12 @@
 
 #include <algorithm>
 
+#include "lang/text_table.h"
+
 namespace tq940 {
 namespace {
 
 constexpr int kBarWidth = 20;
-
-// Characters, not bytes: a UTF-8 sequence counts once.
-std::size_t Chars(const std::string& text) {
-  return static_cast<std::size_t>(
-      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
-std::string Padded(const std::string& text, std::size_t width) {
-  const std::size_t n = Chars(text);
-  return n >= width ? text : text + std::string(width - n, ' ');
-}
 
 // The first `width` characters of text.
 std::string Cut(const std::string& text, std::size_t width) {
@@ -41,7 +32,7 @@ std::size_t TerminalColumns(std::FILE* out) {
 PortLines::PortLines(std::FILE* out, bool terminal, std::vector<std::string> labels)
     : out_(out), terminal_(terminal) {
   for (std::string& label : labels) {
-    labelWidth_ = std::max(labelWidth_, Chars(label));
+    labelWidth_ = std::max(labelWidth_, DisplayWidth(label));
     Line line;
     line.label = std::move(label);
     lines_.push_back(std::move(line));
@@ -60,12 +51,12 @@ void PortLines::SetLabel(std::size_t i, const std::string& label) {
   Line& line = lines_.at(i);
   if (line.label == label) return;
   line.label = label;
-  labelWidth_ = std::max(labelWidth_, Chars(label));
+  labelWidth_ = std::max(labelWidth_, DisplayWidth(label));
   line.dirty = true;
 }
 
 std::string PortLines::Format(const Line& line) const {
-  std::string out = Padded(line.label, labelWidth_);
+  std::string out = PadToWidth(line.label, labelWidth_);
   if (line.percent >= 0) {
     const int filled = std::clamp(line.percent, 0, 100) * kBarWidth / 100;
     char figure[8];
@@ -102,22 +93,6 @@ void PortLines::Draw() {
     }
   }
   std::fflush(out_);
-}
-
-std::string FormatTable(const std::vector<std::vector<std::string>>& rows) {
-  std::vector<std::size_t> widths;
-  for (const auto& row : rows) {
-    if (widths.size() < row.size()) widths.resize(row.size(), 0);
-    for (std::size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], Chars(row[c]));
-  }
-  std::string out;
-  for (const auto& row : rows) {
-    std::string line;
-    for (std::size_t c = 0; c < row.size(); ++c) line += c + 1 < row.size() ? Padded(row[c], widths[c]) + "  " : row[c];
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    out += line + "\n";
-  }
-  return out;
 }
 
 }  // namespace tq940

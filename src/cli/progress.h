@@ -45,8 +45,4 @@ class PortLines {
   bool drawn_ = false;  // the terminal's lines exist below the cursor
 };
 
-// A table with a header row, columns left-aligned and padded to their
-// widest cell, two blanks between columns, no blanks at the ends.
-std::string FormatTable(const std::vector<std::vector<std::string>>& rows);
-
 }  // namespace tq940

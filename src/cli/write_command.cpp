@@ -16,6 +16,7 @@
 #include "cli/progress.h"
 #include "codeplug/backups.h"
 #include "lang/text_keys.h"
+#include "lang/text_table.h"
 #include "link/connect.h"
 #include "link/fleet.h"
 #include "link/port_info.h"
@@ -168,15 +169,9 @@ void PrintFailure(const std::string& prefix, int port, const TransferState& stat
   const Status result = SafeWriteResult(state, settingsPath);
   if (result.ok) return;
   std::string text = result.messageKey.empty() ? "cancelled" : Text(lang, result.messageKey);
-  if (result.messageKey != "IDS_ERROR_PORTCONN") {
-    text += result.detail;  // a path, a block
-  } else if (!result.detail.empty()) {
-    text += ConnectFailureDetail(result, lang);  // the port that refused this user
-  } else {
-    // A terminal user wants to know which device stayed silent.
-    const std::string device = PortDevice(port, settingsPath);
-    text.append("\n").append(PortName(port)).append(" (").append(device.empty() ? "-" : device).append(")");
-  }
+  text += result.detail;  // a path, a block, the port that refused
+  // A terminal user wants to know which device stayed silent.
+  if (result.messageKey == "IDS_ERROR_PORTCONN") text.append("\n").append(PortLabel(port, settingsPath));
   std::fprintf(stderr, "%s%s: %s\n", prefix.c_str(), Text(lang, "IDS_ERROR").c_str(), text.c_str());
 }
 

@@ -33,6 +33,7 @@ MsgResult QtMessageService::Show(const Message& message) {
   QPushButton* ok = nullptr;
   QPushButton* cancel = nullptr;
   QPushButton* no = nullptr;
+  QPushButton* diagnose = nullptr;
   if (message.buttons == MsgButtons::YesNoCancel) {
     ok = box.addButton(QMessageBox::Yes);
     no = box.addButton(QMessageBox::No);
@@ -44,6 +45,11 @@ MsgResult QtMessageService::Show(const Message& message) {
   } else {
     ok = box.addButton(QMessageBox::Ok);
     if (message.buttons == MsgButtons::OkCancel) cancel = box.addButton(QMessageBox::Cancel);
+    if (message.buttons == MsgButtons::OkDiagnose) {
+      const std::string t = language_ ? language_->ResourceText(rid::port::kDiagnose) : std::string();
+      diagnose = box.addButton(t.empty() ? QStringLiteral("Diagnose...") : QString::fromStdString(t),
+                               QMessageBox::ActionRole);
+    }
     if (language_ != nullptr) {
       if (const std::string t = language_->ResourceText(1); !t.empty())
         ok->setText(QString::fromStdString(t));
@@ -55,10 +61,12 @@ MsgResult QtMessageService::Show(const Message& message) {
   }
   box.setDefaultButton(ok);
   if (cancel != nullptr) box.setEscapeButton(cancel);
+  if (diagnose != nullptr) box.setEscapeButton(ok);  // Escape does not start the doctor
   box.exec();
   QAbstractButton* clicked = box.clickedButton();
   if (message.buttons == MsgButtons::YesNoCancel)
     return clicked == ok ? MsgResult::Yes : clicked == no ? MsgResult::No : MsgResult::Cancel;
+  if (clicked != nullptr && clicked == diagnose) return MsgResult::Diagnose;
   return clicked == ok || cancel == nullptr ? MsgResult::Ok : MsgResult::Cancel;
 }
 

@@ -1,7 +1,8 @@
 // The message service of the running application: a QMessageBox over the
 // active window, texts and captions looked up by key in the current
 // language file, the buttons labelled with the language file's captions of
-// the OK and Cancel controls (ids 1 and 2) and its texts for Yes and No.
+// the OK and Cancel controls (ids 1 and 2), its texts for Yes and No, and
+// the port dialog's Diagnose button's caption.
 #pragma once
 
 #include "lang/message_service.h"

@@ -9,8 +9,9 @@ namespace tq940 {
 // None: a plain report, as the test mode's write results.
 enum class MsgIcon { Error, Warning, Information, None };
 // YesNoCancel: the offer to save a modified document (save, discard, stay).
-enum class MsgButtons { Ok, OkCancel, YesNoCancel };
-enum class MsgResult { Ok, Cancel, Yes, No };
+// OkDiagnose: a failed connection, with a button that runs the cable doctor.
+enum class MsgButtons { Ok, OkCancel, YesNoCancel, OkDiagnose };
+enum class MsgResult { Ok, Cancel, Yes, No, Diagnose };
 
 struct Message {
   std::string textKey;     // [String] key of the text

@@ -68,6 +68,44 @@ constexpr std::string_view kTextKeys[] = {
     key::kResultOk,          key::kResultCancelled,   key::kResultNoConnection, key::kResultIncompleteId,
     key::kResultBackupRead,  key::kResultBackupFile,  key::kResultWriteFailed, key::kResultReadBackFailed,
     key::kResultDiffers,     key::kResultWarnings,
+    key::kErrorPortBusy,
+    key::kDoctorTitle,
+    key::kDoctorColPort,
+    key::kDoctorColDevice,
+    key::kDoctorColExists,
+    key::kDoctorColAccess,
+    key::kDoctorColInUse,
+    key::kDoctorColDriver,
+    key::kDoctorColUsb,
+    key::kDoctorAccessGroup,
+    key::kDoctorAccessLogin,
+    key::kDoctorAccessMode,
+    key::kDoctorAccessRefused,
+    key::kDoctorSkipConsole,
+    key::kDoctorSkipNoUart,
+    key::kDoctorOpenIn,
+    key::kDoctorAbsent,
+    key::kDoctorNoUarts,
+    key::kDoctorAdapters,
+    key::kDoctorNoAdapter,
+    key::kDoctorNoTty,
+    key::kDoctorUser,
+    key::kDoctorProblems,
+    key::kDoctorNoProblem,
+    key::kDoctorUsable,
+    key::kDoctorNoUsable,
+    key::kDoctorNotInGroup,
+    key::kDoctorRelogin,
+    key::kDoctorOwnerOnly,
+    key::kDoctorRefused,
+    key::kDoctorHeldBy,
+    key::kDoctorHeld,
+    key::kDoctorBrltty,
+    key::kDoctorNoTtyProblem,
+    key::kDoctorModemManager,
+    key::kDoctorElsewhere,
+    key::kDoctorUnreached,
+    key::kDoctorSaved,
 };
 
 struct Fallback {
@@ -247,6 +285,68 @@ constexpr Fallback kFallbacks[] = {
     {key::kResultReadBackFailed, "Read-back failed"},
     {key::kResultDiffers, "Read-back differs at block "},
     {key::kResultWarnings, "Not written because of a warning"},
+    {key::kErrorPortPerm,
+     "You may not open the radio's port, so the radio could not be reached. Join the group that owns it "
+     "(on Debian \"dialout\": sudo usermod -aG dialout $USER), then log out and log in again. Diagnose "
+     "(tq940-cli ports on the command line) names the group and the exact command.\n\nPort: "},
+    {key::kErrorPortBusy,
+     "Another program holds the radio's port, so the radio could not be reached. Close the program that "
+     "uses it (a terminal program, another copy of this program); if it is ModemManager, stop it: sudo "
+     "systemctl stop ModemManager. Diagnose (tq940-cli ports on the command line) shows which program "
+     "holds it.\n\nPort: "},
+    {key::kDoctorTitle, "Cable doctor"},
+    {key::kDoctorColPort, "Port"},
+    {key::kDoctorColDevice, "Device"},
+    {key::kDoctorColExists, "Exists"},
+    {key::kDoctorColAccess, "Access"},
+    {key::kDoctorColInUse, "In use"},
+    {key::kDoctorColDriver, "Driver"},
+    {key::kDoctorColUsb, "USB adapter"},
+    {key::kDoctorAccessGroup, "no: not in group %1"},
+    {key::kDoctorAccessLogin, "no: log in again for %1"},
+    {key::kDoctorAccessMode, "no: %1"},
+    {key::kDoctorAccessRefused, "no: refused by the system"},
+    {key::kDoctorSkipConsole, "skipped: the system console, never opened"},
+    {key::kDoctorSkipNoUart, "skipped: no UART behind this port, never opened"},
+    {key::kDoctorOpenIn, "open in: %1"},
+    {key::kDoctorAbsent, "No device: %1"},
+    {key::kDoctorNoUarts, "Skipped, no UART behind the port: %1"},
+    {key::kDoctorAdapters, "USB-serial adapters plugged in:"},
+    {key::kDoctorNoAdapter, "No USB-serial adapter is plugged in."},
+    {key::kDoctorNoTty, "no serial device"},
+    {key::kDoctorUser, "User: %1 (uid %2); groups in force: %3"},
+    {key::kDoctorProblems, "Problems and what fixes them:"},
+    {key::kDoctorNoProblem, "No problem found."},
+    {key::kDoctorUsable, "Usable ports: %1"},
+    {key::kDoctorNoUsable, "No usable port: fix a problem above or plug in the cable."},
+    {key::kDoctorNotInGroup,
+     "%1 (%2) belongs to the group \"%3\", and you are not a member, so you may not open it. Join the "
+     "group, then log out and log in again:"},
+    {key::kDoctorRelogin,
+     "You were added to the group \"%1\", but your login is older than that: log out and log in again (or "
+     "restart the computer) before the port can be opened."},
+    {key::kDoctorOwnerOnly, "Only its owner (%3) may open %1 (%2). Allow everyone until the cable is unplugged:"},
+    {key::kDoctorRefused,
+     "%1 (%2) looks open to you, but the system refused to open it (a security policy may forbid it)."},
+    {key::kDoctorHeldBy, "Another program holds %1 (%2): %3. Close it, or end it:"},
+    {key::kDoctorHeld, "Another program holds %1 (%2). This shows which one:"},
+    {key::kDoctorBrltty,
+     "A USB-serial adapter (%1) is plugged in but has no serial device: brltty, the braille display "
+     "service, has taken it. Without a braille display remove brltty, otherwise keep it from taking such "
+     "adapters; then unplug the cable and plug it in again:"},
+    {key::kDoctorNoTtyProblem,
+     "A USB-serial adapter (%1) is plugged in but has no serial device. Load its driver, then unplug the "
+     "cable and plug it in again:"},
+    {key::kDoctorModemManager,
+     "ModemManager is running: it opens new serial devices to look for a modem, which can hold the port "
+     "or confuse the radio just after the cable is plugged in. Stop it (the second command keeps it "
+     "stopped after a restart):"},
+    {key::kDoctorElsewhere,
+     "The port in use, %1, has no device (%2), but a cable is on %3 (%4). Choose %3 under Settings, "
+     "Communication Port, or in setting.ini:"},
+    {key::kDoctorUnreached,
+     "%1 is a serial device that no port number reaches. Point a port at it in setting.ini:"},
+    {key::kDoctorSaved, "The diagnostics were saved. Attach this file to your bug report:\n"},
 };
 
 namespace fp = rid::function_page;
@@ -270,6 +370,9 @@ constexpr ResourceId kCaptioned[] = {
     {1007, "port dialog: COM7 button"},
     {1008, "port dialog: COM8 button"},
     {rid::port::kSearch, "port dialog: automatic search check box"},
+    {rid::port::kDiagnose, "port dialog: Diagnose button (also in a failed connection's message)"},
+    // Report dialog
+    {rid::report::kCopy, "report dialog: Copy button"},
     // Language dialog
     {rid::language::kDialog, "language dialog: caption"},
     {rid::language::kLabel, "language dialog: label of the list"},
@@ -366,6 +469,8 @@ constexpr ResourceId kUncaptioned[] = {
     {rid::language::kList, "language dialog: list"},
     {rid::transfer::kProgress, "transfer dialog: progress bar"},
     {rid::transfer::kStatus, "transfer dialog: status text"},
+    {rid::report::kDialog, "report dialog: caption (the report's title)"},
+    {rid::report::kText, "report dialog: the report"},
     {rid::access_code::kCode, "access-code dialog: code edit"},
     {rid::channel_page::kGrid, "channel page: grid"},
     {rid::channel_page::kRangeList, "channel page: frequency range list"},
@@ -445,9 +550,8 @@ constexpr std::string_view kFollowedByValue[] = {
     key::kErrorInsertFull, key::kErrorPasteFull, key::kPasteSkipped,
     key::kPromptBackupKept, key::kErrorVerify,  key::kWarnRange,     key::kWarnPriorityEmpty,
     key::kWarnSameChannels, key::kCsvQuote, key::kErrorShortWrite, key::kWarnBeforeWrite,
-    key::kBackupFolderIs,   key::kErrorBackupFolder, key::kResultDiffers};
-
-constexpr std::string_view kAppendedToMessage[] = {key::kErrorPortPerm, key::kWarnWriteAnyway};
+    key::kBackupFolderIs,   key::kErrorBackupFolder, key::kResultDiffers, key::kErrorPortPerm,
+    key::kErrorPortBusy,    key::kDoctorSaved};
 
 }  // namespace
 
@@ -468,6 +572,5 @@ std::string ListEntryKey(std::string_view sectionName, int n) {
   return std::to_string(n);
 }
 std::span<const std::string_view> KeysFollowedByValue() { return kFollowedByValue; }
-std::span<const std::string_view> KeysAppendedToMessage() { return kAppendedToMessage; }
 
 }  // namespace tq940

@@ -72,8 +72,53 @@ inline constexpr std::string_view kError = "IDS_ERROR";                  // capt
 inline constexpr std::string_view kErrorPortConn = "IDS_ERROR_PORTCONN";
 inline constexpr std::string_view kErrorType = "IDS_ERROR_TYPE";
 inline constexpr std::string_view kErrorPassword = "IDS_ERROR_PASSWORD";
-// Appended to kErrorPortConn when the device exists but may not be opened.
+// A failed connection other than no answer, each with its own advice; +
+// the port and its device, "COM1 (/dev/ttyUSB0)": the device exists but
+// this user may not open it, or another program holds it.
 inline constexpr std::string_view kErrorPortPerm = "IDS_ERROR_PORTPERM";
+inline constexpr std::string_view kErrorPortBusy = "IDS_ERROR_PORTBUSY";
+// The cable doctor's report: its title, the column titles of its table,
+// the access, skip and holder texts of a row ("%1" the group, the mode,
+// the programs), the lines below the table ("%1" port ranges; the user
+// line "%1" name, "%2" uid, "%3" groups), the problems ("%1", "%2", ... as
+// ProblemKind says), and where diagnostics were saved (+ the path).
+inline constexpr std::string_view kDoctorTitle = "IDS_DOCTOR_TITLE";
+inline constexpr std::string_view kDoctorColPort = "IDS_DOCTOR_COLPORT";
+inline constexpr std::string_view kDoctorColDevice = "IDS_DOCTOR_COLDEVICE";
+inline constexpr std::string_view kDoctorColExists = "IDS_DOCTOR_COLEXISTS";
+inline constexpr std::string_view kDoctorColAccess = "IDS_DOCTOR_COLACCESS";
+inline constexpr std::string_view kDoctorColInUse = "IDS_DOCTOR_COLINUSE";
+inline constexpr std::string_view kDoctorColDriver = "IDS_DOCTOR_COLDRIVER";
+inline constexpr std::string_view kDoctorColUsb = "IDS_DOCTOR_COLUSB";
+inline constexpr std::string_view kDoctorAccessGroup = "IDS_DOCTOR_ACCESSGROUP";
+inline constexpr std::string_view kDoctorAccessLogin = "IDS_DOCTOR_ACCESSLOGIN";
+inline constexpr std::string_view kDoctorAccessMode = "IDS_DOCTOR_ACCESSMODE";
+inline constexpr std::string_view kDoctorAccessRefused = "IDS_DOCTOR_ACCESSREFUSED";
+inline constexpr std::string_view kDoctorSkipConsole = "IDS_DOCTOR_SKIPCONSOLE";
+inline constexpr std::string_view kDoctorSkipNoUart = "IDS_DOCTOR_SKIPNOUART";
+inline constexpr std::string_view kDoctorOpenIn = "IDS_DOCTOR_OPENIN";
+inline constexpr std::string_view kDoctorAbsent = "IDS_DOCTOR_ABSENT";
+inline constexpr std::string_view kDoctorNoUarts = "IDS_DOCTOR_NOUARTS";
+inline constexpr std::string_view kDoctorAdapters = "IDS_DOCTOR_ADAPTERS";
+inline constexpr std::string_view kDoctorNoAdapter = "IDS_DOCTOR_NOADAPTER";
+inline constexpr std::string_view kDoctorNoTty = "IDS_DOCTOR_NOTTY";
+inline constexpr std::string_view kDoctorUser = "IDS_DOCTOR_USER";
+inline constexpr std::string_view kDoctorProblems = "IDS_DOCTOR_PROBLEMS";
+inline constexpr std::string_view kDoctorNoProblem = "IDS_DOCTOR_NOPROBLEM";
+inline constexpr std::string_view kDoctorUsable = "IDS_DOCTOR_USABLE";
+inline constexpr std::string_view kDoctorNoUsable = "IDS_DOCTOR_NOUSABLE";
+inline constexpr std::string_view kDoctorNotInGroup = "IDS_DOCTOR_P_NOTINGROUP";
+inline constexpr std::string_view kDoctorRelogin = "IDS_DOCTOR_P_RELOGIN";
+inline constexpr std::string_view kDoctorOwnerOnly = "IDS_DOCTOR_P_OWNERONLY";
+inline constexpr std::string_view kDoctorRefused = "IDS_DOCTOR_P_REFUSED";
+inline constexpr std::string_view kDoctorHeldBy = "IDS_DOCTOR_P_HELDBY";
+inline constexpr std::string_view kDoctorHeld = "IDS_DOCTOR_P_HELD";
+inline constexpr std::string_view kDoctorBrltty = "IDS_DOCTOR_P_BRLTTY";
+inline constexpr std::string_view kDoctorNoTtyProblem = "IDS_DOCTOR_P_NOTTY";
+inline constexpr std::string_view kDoctorModemManager = "IDS_DOCTOR_P_MODEMMANAGER";
+inline constexpr std::string_view kDoctorElsewhere = "IDS_DOCTOR_P_ELSEWHERE";
+inline constexpr std::string_view kDoctorUnreached = "IDS_DOCTOR_P_UNREACHED";
+inline constexpr std::string_view kDoctorSaved = "IDS_DOCTOR_SAVED";
 // After a read that skipped blocks; + the number of skipped blocks.
 inline constexpr std::string_view kWarnSkipBlock = "IDS_WARN_SKIPBLOCK";
 // A safe write: the phases after the backup read ("+ 45%" like kPromptWrite),
@@ -334,7 +379,18 @@ inline constexpr int kCom8 = 1008;
 constexpr int ComButton(int n) { return 1000 + n; }
 inline constexpr int kGroup = 1011;
 inline constexpr int kSearch = 1012;  // automatic search check box
+// Runs the cable doctor; also the caption of the button that a failed
+// connection's message offers for it.
+inline constexpr int kDiagnose = 1181;
 }  // namespace port
+
+// A report in a box of text that can be copied (the cable doctor's); its
+// caption is the report's title.
+namespace report {
+inline constexpr int kDialog = 157;
+inline constexpr int kText = 1182;
+inline constexpr int kCopy = 1183;
+}  // namespace report
 
 namespace language {
 inline constexpr int kDialog = 131;
@@ -539,9 +595,6 @@ std::string ListEntryKey(std::string_view sectionName, int n);
 // Texts that the program continues with a value of its own (a path, a
 // count): they end in a line break, a blank or a full-width colon.
 std::span<const std::string_view> KeysFollowedByValue();
-// Texts that the program appends to another message: they begin with a
-// line break or a blank.
-std::span<const std::string_view> KeysAppendedToMessage();
 
 // [Step]: the entries whose channels lie on the 6.25 kHz grid; every other
 // step is rounded to the 5 kHz grid.

@@ -5,8 +5,8 @@
 #include <thread>
 
 #include "lang/app_settings.h"
-#include "lang/language.h"
 #include "link/frames.h"
+#include "link/port_info.h"
 #include "link/port_map.h"
 
 namespace tq940 {
@@ -20,11 +20,18 @@ constexpr int kAckAnswerMs = 50;
 
 bool OpenPort(SerialPort& port, int number, TransferState& state) {
   if (port.Open(number, kLineBaud)) return true;
-  if (port.LastOpenError() == OpenError::Permission) {
-    state.permissionPort = number;
-    state.permissionDenied = true;
+  const OpenError why = port.LastOpenError();
+  if ((why == OpenError::Permission || why == OpenError::Busy) && state.refusedPort == 0) {
+    state.refusal = why;
+    state.refusedPort = number;
   }
   return false;
+}
+
+// Whether the search may try port `number`: the system console would take
+// the wake-up for a login, a ttyS port without a UART only hangs.
+bool SearchMayOpen(const SerialPort& port, int number) {
+  return ProbeExclusionOf(PortDevice(number, port.SettingsPath()), port.SystemRoot()) == ProbeExclusion::None;
 }
 
 // Up to ten wake-ups on the open port; true when one was answered 0x06.
@@ -73,7 +80,7 @@ ConnectResult Connect(SerialPort& port, const std::string& settingsPath, Transfe
     if (state.cancel) return Cancelled(port);
     if (!search) return ConnectResult::NoConnection;
     port.Close();
-    while (candidate <= kMaxPortNumber && !OpenPort(port, candidate, state)) {
+    while (candidate <= kMaxPortNumber && !(SearchMayOpen(port, candidate) && OpenPort(port, candidate, state))) {
       if (state.cancel) return Cancelled(port);
       ++candidate;
     }
@@ -127,7 +134,10 @@ void Acknowledge(SerialPort& port) {
   port.ReadByte(kAckAnswerMs);  // the radio's answer, whatever it is
 }
 
-bool PermissionDenied(const TransferState& state) { return state.permissionDenied; }
+Status RefusedPortStatus(OpenError why, int port, const std::string& settingsPath) {
+  return Status::Fail(why == OpenError::Permission ? "IDS_ERROR_PORTPERM" : "IDS_ERROR_PORTBUSY",
+                      PortLabel(port, settingsPath));
+}
 
 Status ConnectStatus(ConnectResult result, const TransferState& state,
                      const std::string& settingsPath) {
@@ -135,19 +145,14 @@ Status ConnectStatus(ConnectResult result, const TransferState& state,
     case ConnectResult::Connected: return Status::Ok();
     case ConnectResult::IncompleteId: return Status::Fail("IDS_ERROR_TYPE");
     default:
-      if (PermissionDenied(state)) {
-        const int n = state.permissionPort;
-        return Status::Fail("IDS_ERROR_PORTCONN",
-                            "COM" + std::to_string(n) + " (" + PortDevice(n, settingsPath) + ")");
-      }
+      if (state.refusedPort > 0) return RefusedPortStatus(state.refusal, state.refusedPort, settingsPath);
       return Status::Fail("IDS_ERROR_PORTCONN");
   }
 }
 
-std::string ConnectFailureDetail(const Status& status, const Language& lang) {
-  // ConnectStatus sets a detail only when permission was refused.
-  if (status.ok || status.detail.empty()) return {};
-  return "\n" + status.detail + lang.GetText("IDS_ERROR_PORTPERM");
+bool IsConnectionFailure(const Status& status) {
+  return !status.ok && (status.messageKey == "IDS_ERROR_PORTCONN" || status.messageKey == "IDS_ERROR_PORTPERM" ||
+                        status.messageKey == "IDS_ERROR_PORTBUSY");
 }
 
 }  // namespace tq940

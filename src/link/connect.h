@@ -10,8 +10,6 @@
 
 namespace tq940 {
 
-class Language;
-
 enum class ConnectResult {
   Connected,     // woken and identified; the port is open
   NoConnection,  // no port answered, or the identification stayed silent
@@ -24,8 +22,9 @@ inline constexpr int kLineBaud = 9600;
 // Opens the configured port ([setup] "com") unless `port` is already open,
 // waits 100 ms, and sends "PROGRAM" up to 10 times until the radio answers
 // 0x06. With [setup] "searchcom" not starting with '0', ports 1..255 are
-// tried next in turn; each one opened publishes StatusSearching, progress
-// and foundPort = its number. A port found by the search is stored as
+// tried next in turn, save those a walk leaves alone (the system console, a
+// ttyS port without a UART: ProbeExclusionOf under port.SystemRoot()); each
+// one opened publishes StatusSearching, progress and foundPort = its number. A port found by the search is stored as
 // [setup] "com" after a complete 8-byte identification. Honours
 // state.cancel between wake-up attempts and between ports.
 // On success state.connectedPort is the port number the radio answered on.
@@ -49,20 +48,22 @@ void Acknowledge(SerialPort& port);
 // Sleeps `ms` in short steps; false as soon as state.cancel is seen.
 bool PauseUnlessCancelled(const TransferState& state, int ms);
 
-// The status to report for a failed connection: "IDS_ERROR_PORTCONN" or
-// "IDS_ERROR_TYPE"; ok for Connected. When permission was denied the detail
-// names the refused port and its device, "COM1 (/dev/ttyUSB0)".
+// The status to report for a failed connection; ok for Connected. Three
+// failures stay apart, each with its own message and advice:
+//   "IDS_ERROR_PORTPERM"  a port exists but this user may not open it
+//   "IDS_ERROR_PORTBUSY"  a port exists but another program holds it
+//   "IDS_ERROR_PORTCONN"  no radio answered (or the identification stayed silent)
+// The first two name the port that refused as detail, "COM1 (/dev/ttyUSB0)";
+// the first port that refused decides. "IDS_ERROR_TYPE" for IncompleteId.
 Status ConnectStatus(ConnectResult result, const TransferState& state,
                      const std::string& settingsPath);
 
-// True when the message for `status` should go on with the text of
-// "IDS_ERROR_PORTPERM": a port that exists refused access to this user.
-bool PermissionDenied(const TransferState& state);
+// "IDS_ERROR_PORTPERM" or "IDS_ERROR_PORTBUSY" for `port` refused with
+// `why` (OpenError::Permission or Busy), its label as detail.
+Status RefusedPortStatus(OpenError why, int port, const std::string& settingsPath);
 
-// What follows the text of a failed connection's message key: when a port
-// refused access, a line naming it and its device, then the advice of
-// "IDS_ERROR_PORTPERM"; empty otherwise. `status` comes from ConnectStatus
-// or TransferResult.
-std::string ConnectFailureDetail(const Status& status, const Language& lang);
+// True for the message keys of a failed connection above, where the cable
+// doctor has something to say.
+bool IsConnectionFailure(const Status& status);
 
 }  // namespace tq940

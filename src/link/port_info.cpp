@@ -14,13 +14,10 @@ namespace {
 namespace fs = std::filesystem;
 
 // A path of the system as found under root.
-fs::path Rooted(const std::string& root, const fs::path& path) {
-  if (root.empty() || root == "/") return path;
-  return fs::path(root + path.string());
-}
+fs::path Rooted(const std::string& root, const fs::path& path) { return UnderRoot(root, path.string()); }
 
 // Follows the links of an absolute system path inside root; the path the
-// last link leads to, in system terms.
+// last link leads to, in system terms (see ResolveDevice).
 fs::path Resolve(const std::string& root, fs::path path) {
   path = path.lexically_normal();
   for (int hop = 0; hop < 16; ++hop) {
@@ -28,7 +25,11 @@ fs::path Resolve(const std::string& root, fs::path path) {
     if (!fs::is_symlink(Rooted(root, path), ec)) break;
     const fs::path target = fs::read_symlink(Rooted(root, path), ec);
     if (ec) break;
-    path = (target.is_absolute() ? target : path.parent_path() / target).lexically_normal();
+    const fs::path next = (target.is_absolute() ? target : path.parent_path() / target).lexically_normal();
+    // A link that leads nowhere in the tree stands for its device itself:
+    // in a test tree, the link to a simulator's pseudo-terminal.
+    if (!fs::exists(fs::symlink_status(Rooted(root, next), ec))) break;
+    path = next;
   }
   return path;
 }
@@ -65,7 +66,9 @@ std::set<std::string> Words(const fs::path& file, bool firstOnly) {
   return words;
 }
 
-std::string FirstLine(const fs::path& file) {
+}  // namespace
+
+std::string FirstLine(const std::string& file) {
   std::ifstream in(file);
   std::string line;
   std::getline(in, line);
@@ -73,7 +76,15 @@ std::string FirstLine(const fs::path& file) {
   return line;
 }
 
-}  // namespace
+std::string UnderRoot(const std::string& root, const std::string& path) {
+  if (root.empty() || root == "/") return path;
+  return root + path;
+}
+
+std::string ResolveDevice(const std::string& device, const std::string& root) {
+  if (device.empty()) return {};
+  return Resolve(root, SystemPath(device)).string();
+}
 
 PortAliases PortAliasesOf(const std::string& device, const std::string& root) {
   if (device.empty()) return {};

@@ -15,6 +15,18 @@
 
 namespace tq940 {
 
+// The first line of a file (of /sys or /proc) without its line end; empty
+// when there is none.
+std::string FirstLine(const std::string& file);
+
+// The place of the system path `path` in the tree at `root`.
+std::string UnderRoot(const std::string& root, const std::string& path);
+
+// The device the links of `device` lead to, as a path of the system
+// ("/dev/ttyUSB0" for a by-id name); `device` itself when it is no link. A
+// link whose target is not in the tree ends the walk there.
+std::string ResolveDevice(const std::string& device, const std::string& root = "/");
+
 // The names of the links in /dev/serial/by-path and /dev/serial/by-id that
 // lead to `device` (itself perhaps a link), the first by name of each; empty
 // when there is none.

@@ -20,4 +20,9 @@ std::string PortDevice(int port, const std::string& settingsPath) {
   return DefaultPortDevice(port);
 }
 
+std::string PortLabel(int port, const std::string& settingsPath) {
+  const std::string device = PortDevice(port, settingsPath);
+  return "COM" + std::to_string(port) + " (" + (device.empty() ? "-" : device) + ")";
+}
+
 }  // namespace tq940

@@ -22,4 +22,7 @@ std::string DefaultPortDevice(int port);
 // An empty settingsPath skips the lookup. Empty when the port has no device.
 std::string PortDevice(int port, const std::string& settingsPath);
 
+// "COM1 (/dev/ttyUSB0)": the port with its device, "-" when it has none.
+std::string PortLabel(int port, const std::string& settingsPath);
+
 }  // namespace tq940

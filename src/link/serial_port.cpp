@@ -11,6 +11,7 @@
 
 #include <cerrno>
 
+#include "link/port_info.h"
 #include "link/port_map.h"
 
 namespace tq940 {
@@ -100,7 +101,7 @@ bool SerialPort::Open(int port, int baud) {
     lastDevice_ = "COM" + std::to_string(port);
     return false;
   }
-  return OpenDevice(device, baud);
+  return OpenDevice(UnderRoot(systemRoot_, device), baud);
 }
 
 bool SerialPort::OpenDevice(const std::string& device, int baud) {

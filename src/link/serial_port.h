@@ -38,8 +38,8 @@ class SerialPort {
   SerialPort(const SerialPort&) = delete;
   SerialPort& operator=(const SerialPort&) = delete;
 
-  // Opens port number `port` at `baud` and configures the line. Call only
-  // while closed. False when the device cannot be opened exclusively; then
+  // Opens port number `port` at `baud` (its device below SystemRoot()) and
+  // configures the line. Call only while closed. False when the device cannot be opened exclusively; then
   // LastOpenError and LastDevice tell why and which device.
   bool Open(int port, int baud);
   // As Open, for a device path.
@@ -78,6 +78,12 @@ class SerialPort {
   void SetTrace(LineTrace trace);
   const std::string& SettingsPath() const { return settingsPath_; }
 
+  // Where the system's files are: Open finds a port's device there, and a
+  // walk over the ports asks /dev, /proc and /sys there what it may open
+  // (port_info.h). "/" but in tests, which give a fake tree.
+  void SetSystemRoot(std::string root) { systemRoot_ = std::move(root); }
+  const std::string& SystemRoot() const { return systemRoot_; }
+
  private:
   class Use;  // keeps the descriptor alive for the length of one call
 
@@ -90,6 +96,7 @@ class SerialPort {
   void MarkHungUp();
 
   std::string settingsPath_;
+  std::string systemRoot_ = "/";
   LineTrace trace_;
 
   mutable std::mutex mutex_;

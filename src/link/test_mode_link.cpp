@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "lang/app_settings.h"
 #include "link/connect.h"
 #include "link/frames.h"
 
@@ -20,7 +21,10 @@ Status Connect(SerialPort& port, const std::string& settingsPath) {
   return status;
 }
 
-Status PortBusy() { return Status::Fail("IDS_ERROR_PORTCONN"); }
+// The worker of a cancelled transfer still holds the configured port.
+Status PortBusy(const RadioLink& link) {
+  return RefusedPortStatus(OpenError::Busy, SetupCom(link.settingsPath()), link.settingsPath());
+}
 
 }  // namespace
 
@@ -41,7 +45,7 @@ Status ReadCalibration(SerialPort& port, const std::string& settingsPath, Image&
 }
 
 Status ReadCalibration(RadioLink& link, Image& image) {
-  if (!link.WaitUntilIdle()) return PortBusy();
+  if (!link.BeginExchange("test mode: calibration")) return PortBusy(link);
   return ReadCalibration(link.port(), link.settingsPath(), image);
 }
 
@@ -76,7 +80,7 @@ Status WriteAll(SerialPort& port, const std::string& settingsPath, const Image& 
 }
 
 Status WriteAll(RadioLink& link, const Image& image) {
-  if (!link.WaitUntilIdle()) return PortBusy();
+  if (!link.BeginExchange("test mode: write all")) return PortBusy(link);
   return WriteAll(link.port(), link.settingsPath(), image);
 }
 

@@ -19,11 +19,13 @@
 namespace tq940 {
 
 // Connects (with the port search) and reads the calibration block into
-// image 0x0FF0..0x0FFF. Fails with "IDS_ERROR_PORTCONN" or
-// "IDS_ERROR_TYPE" (connection) or "IDS_PROMPT_READFAIL" (fewer than 20
-// bytes in 500 ms), having closed the port. On success the port stays open.
+// image 0x0FF0..0x0FFF. Fails with the connection's status (ConnectStatus:
+// "IDS_ERROR_PORTCONN", "IDS_ERROR_PORTPERM", "IDS_ERROR_PORTBUSY",
+// "IDS_ERROR_TYPE") or "IDS_PROMPT_READFAIL" (fewer than 20 bytes in
+// 500 ms), having closed the port. On success the port stays open.
 Status ReadCalibration(SerialPort& port, const std::string& settingsPath, Image& image);
-// As above, after waiting for a cancelled transfer's worker to end.
+// As above, after waiting for a cancelled transfer's worker to end
+// ("IDS_ERROR_PORTBUSY" when it does not), with the link's trace file.
 Status ReadCalibration(RadioLink& link, Image& image);
 
 // The calibration block of an image read by ReadCalibration.
@@ -42,7 +44,8 @@ void SendEndOfDebug(SerialPort& port);
 // left open. On success the port is closed and the caller shows
 // "IDS_PROMPT_WRITESUCC". The caller refreshes the derived fields first.
 Status WriteAll(SerialPort& port, const std::string& settingsPath, const Image& image);
-// As above, after waiting for a cancelled transfer's worker to end.
+// As above, after waiting for a cancelled transfer's worker to end
+// ("IDS_ERROR_PORTBUSY" when it does not), with the link's trace file.
 Status WriteAll(RadioLink& link, const Image& image);
 
 }  // namespace tq940

@@ -49,8 +49,9 @@ BlocksResult WriteBlocks(SerialPort& port, const Image& buffer, TransferState& s
 // What to tell the user about a transfer that ended with state.status:
 // ok for StatusReadDone and StatusWriteDone (a read that skipped blocks is
 // still ok: see SkipWarning), otherwise the message key
-// ("IDS_ERROR_PORTCONN", "IDS_ERROR_TYPE", "IDS_PROMPT_READFAIL",
-// "IDS_PROMPT_WRITEFAIL"). Also a failure, with an empty key, while the
+// (StatusPortError and StatusTypeError as ConnectStatus says:
+// "IDS_ERROR_PORTCONN", "IDS_ERROR_PORTPERM", "IDS_ERROR_PORTBUSY",
+// "IDS_ERROR_TYPE"; "IDS_PROMPT_READFAIL", "IDS_PROMPT_WRITEFAIL"). Also a failure, with an empty key, while the
 // transfer has not ended (idle, searching, reading, writing: cancelled).
 Status TransferResult(const TransferState& state, const std::string& settingsPath);
 

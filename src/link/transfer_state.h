@@ -1,6 +1,6 @@
 // What a running transfer publishes and what its owner may ask of it.
 // Every field is atomic (the backup file name has a lock of its own): the
-// worker writes status, progress, foundPort, skippedBlocks, the permission
+// worker writes status, progress, foundPort, skippedBlocks, the refusal
 // fields and those of a safe write; the owner writes only cancel and approved.
 // The owner keeps the state in a shared_ptr shared with the worker, so a
 // worker that outlives a cancelled dialog writes into live memory.
@@ -11,6 +11,7 @@
 #include <string>
 
 #include "codeplug/field_map.h"
+#include "link/serial_port.h"
 
 namespace tq940 {
 
@@ -55,10 +56,11 @@ struct TransferState {
   // Blocks of a read answered three times with a wrong first byte or
   // address: skipped, so they keep the buffer's bytes.
   std::atomic<int> skippedBlocks{0};
-  // A port that exists refused access for lack of permission while
-  // connecting (last such port in permissionPort).
-  std::atomic<bool> permissionDenied{false};
-  std::atomic<int> permissionPort{0};
+  // The first port that exists but could not be opened while connecting,
+  // and why: OpenError::Permission (this user may not open it) or
+  // OpenError::Busy (another program holds it); 0 and None when none.
+  std::atomic<int> refusedPort{0};
+  std::atomic<OpenError> refusal{OpenError::None};
   // The port number the last connection reached the radio on; 0 before.
   std::atomic<int> connectedPort{0};
 
@@ -99,8 +101,8 @@ struct TransferState {
     cancel = false;
     foundPort = -1;
     skippedBlocks = 0;
-    permissionDenied = false;
-    permissionPort = 0;
+    refusedPort = 0;
+    refusal = OpenError::None;
     connectedPort = 0;
     phase = WritePhase::None;
     overall = 0;

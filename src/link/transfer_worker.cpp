@@ -4,6 +4,8 @@
 #include <mutex>
 #include <thread>
 
+#include "lang/app_settings.h"
+#include "link/line_trace.h"
 #include "link/safe_write.h"
 #include "link/transfer.h"
 
@@ -78,11 +80,33 @@ bool RadioLink::WaitUntilIdle(std::chrono::milliseconds limit) {
   return true;
 }
 
+bool RadioLink::BeginExchange(const std::string& title, std::chrono::milliseconds limit) {
+  if (!WaitUntilIdle(limit)) return false;
+  // No other thread uses the port now.
+  port_->SetTrace(tracePath_.empty() ? LineTrace() : TraceToNewFile(tracePath_, title));
+  return true;
+}
+
+namespace {
+
+// What a transfer that could not start tells: the port is busy (with the
+// worker of a cancelled transfer).
+std::shared_ptr<TransferWorker> NotStarted(TransferState& state, const std::string& settingsPath) {
+  state.Reset();
+  state.refusal = OpenError::Busy;
+  state.refusedPort = SetupCom(settingsPath);
+  state.status = TransferStatus::StatusPortError;
+  return nullptr;
+}
+
+}  // namespace
+
 std::shared_ptr<TransferWorker> RadioLink::StartTransfer(Direction direction,
                                                          std::shared_ptr<Image> buffer,
                                                          std::shared_ptr<TransferState> state,
                                                          std::chrono::milliseconds limit) {
-  if (!WaitUntilIdle(limit)) return nullptr;
+  if (!BeginExchange(direction == Direction::Read ? "read from the radio" : "write to the radio", limit))
+    return NotStarted(*state, settingsPath_);
   state->Reset();
   last_ = TransferWorker::Start(port_, settingsPath_, direction, std::move(buffer), std::move(state));
   return last_;
@@ -91,7 +115,7 @@ std::shared_ptr<TransferWorker> RadioLink::StartTransfer(Direction direction,
 std::shared_ptr<TransferWorker> RadioLink::StartSafeWrite(std::shared_ptr<Image> buffer, SafeWritePlan plan,
                                                           bool approval, std::shared_ptr<TransferState> state,
                                                           std::chrono::milliseconds limit) {
-  if (!WaitUntilIdle(limit)) return nullptr;
+  if (!BeginExchange("write to the radio (backup, write, read-back)", limit)) return NotStarted(*state, settingsPath_);
   state->Reset();
   last_ = TransferWorker::StartSafeWrite(port_, settingsPath_, std::move(buffer), std::move(plan), approval,
                                          std::move(state));

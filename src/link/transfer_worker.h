@@ -93,8 +93,19 @@ class RadioLink {
   // True when no worker runs any more; call before the test mode.
   bool WaitUntilIdle(std::chrono::milliseconds limit = kWorkerWait);
 
+  // Keeps the byte trace of each exchange with the radio in the file at
+  // `path` (LastTransferTracePath() in the application), each exchange
+  // replacing the file of the one before; empty (the default) keeps none.
+  void KeepTraceIn(std::string path) { tracePath_ = std::move(path); }
+  // WaitUntilIdle, then a new trace file for the exchange `title` ("read
+  // from the radio"). False, with nothing begun, while an earlier worker
+  // still holds the port. StartTransfer and StartSafeWrite call it; the
+  // test mode calls it before each of its connections.
+  bool BeginExchange(const std::string& title, std::chrono::milliseconds limit = kWorkerWait);
+
   // Resets `state` and starts a transfer worker once the earlier worker has
-  // ended. Null (nothing started) when that worker still runs after `limit`.
+  // ended. Null (nothing started) when that worker still runs after `limit`;
+  // `state` then tells StatusPortError with the configured port busy.
   std::shared_ptr<TransferWorker> StartTransfer(Direction direction, std::shared_ptr<Image> buffer,
                                                 std::shared_ptr<TransferState> state,
                                                 std::chrono::milliseconds limit = kWorkerWait);
@@ -113,6 +124,7 @@ class RadioLink {
  private:
   std::shared_ptr<SerialPort> port_;
   std::string settingsPath_;
+  std::string tracePath_;
   std::shared_ptr<TransferWorker> last_;
 };
 

@@ -142,11 +142,6 @@ TEST_P(LanguageFileTest, TextsStandApartFromWhatIsAppended) {
         << Where(File(), section::kString, key) << " should end with a line break, a blank or \"：\": [" << value
         << "]";
   }
-  for (std::string_view key : KeysAppendedToMessage()) {
-    const std::string value = Value(File(), section::kString, key);
-    EXPECT_TRUE(value.starts_with("\\n") || value.starts_with(" "))
-        << Where(File(), section::kString, key) << " should begin with a line break or a blank: [" << value << "]";
-  }
 }
 
 // The step list must agree with the rounding: entries 1 and 3 are steps on

@@ -2,15 +2,26 @@
 // devices.
 #include <fcntl.h>
 #include <stdlib.h>
+
+#include <cstdio>
 #include <unistd.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
+#include "app/commands.h"
 #include "app/main_frame.h"
 #include "app/port_dialog.h"
 #include "app_support.h"
+#include "editors/report_dialog.h"
+#include "fake_system.h"
+#include "link/archive.h"
+#include "link/line_trace.h"
 
 using namespace tq940;
 using namespace tq940::test;
@@ -119,6 +130,74 @@ class PortTest : public QObject {
     QCOMPARE(QString::fromStdString(ini::ReadString(*folder_ / "setting.ini", "setup", "searchcom", "", 8)),
              checked ? QStringLiteral("0") : QStringLiteral("1"));
     QCOMPARE(ini::ReadInt(*folder_ / "setting.ini", "setup", "com", 0), 1);
+  }
+
+  // Diagnose shows the cable doctor's report on the system the port sees:
+  // here a fake tree with a Prolific cable this user may not open on COM1
+  // and the system console on COM2, which the dialog never opens.
+  void diagnoseShowsTheReport() {
+    FakeSystem system;
+    system.ProlificCable();
+    system.File("/dev/ttyS0", "", 0660);
+    system.File("/proc/consoles", "ttyS0                -W- (EC  p a)    4:64\n");
+    system.Groups("dialout", "");
+    folder_->Write("setting.ini", "[setup]\nlanguage=english\ncom=1\nsearchcom=1\n[ports]\nCOM2=/dev/ttyS0\n");
+    app_ = std::make_unique<RunningApp>();
+    QVERIFY(app_->Start(folder_->path()));
+    gui::CCadrelApp& app = *app_->app;
+    app.Port().SetSystemRoot(system.root());
+    app.doctorUser = {::geteuid() + 4242, "alice", {}};
+    QString title, report;
+    app.showReport = [&](gui::ReportDialog& dialog) {
+      title = dialog.windowTitle();
+      report = dialog.TextBox()->toPlainText();
+      dialog.CopyButton()->click();
+    };
+    PortDialog dialog(app, app.MainFrame());
+    QVERIFY(dialog.PortButton(1)->isEnabled());
+    QVERIFY2(!dialog.PortButton(2)->isEnabled(), "the console is left alone");
+    QVERIFY(!dialog.PortButton(3)->isEnabled());
+    dialog.DiagnoseButton()->click();
+    QCOMPARE(title, QStringLiteral("Cable doctor"));
+    QVERIFY2(report.contains(QStringLiteral("COM1   /dev/ttyUSB0  Yes     no: not in group dialout")), qPrintable(report));
+    QVERIFY2(report.contains(QStringLiteral("skipped: the system console, never opened")), qPrintable(report));
+    QVERIFY2(report.contains(QStringLiteral("     sudo usermod -aG dialout alice\n")), qPrintable(report));
+    QCOMPARE(QApplication::clipboard()->text(), report);
+  }
+
+  // Help > Save diagnostics: the bundle where the user says, and a message
+  // naming it; nothing when the user cancels.
+  void saveDiagnosticsWritesTheBundle() {
+    FakeSystem system;
+    system.ProlificCable();
+    folder_->Write("setting.ini", "[setup]\nlanguage=english\ncom=1\nsearchcom=1\n");
+    app_ = std::make_unique<RunningApp>();
+    QVERIFY(app_->Start(folder_->path()));
+    gui::CCadrelApp& app = *app_->app;
+    app.Port().SetSystemRoot(system.root());
+    std::remove(LastTransferTracePath().c_str());  // none in this run
+    QString proposed, answer;
+    app.askBundlePath = [&](const QString& p) {
+      proposed = p;
+      return answer;
+    };
+    app.RunCommand(gui::cmd::kSaveDiagnostics);
+    QVERIFY2(proposed.contains(QStringLiteral("tq940-diagnostics-")) && proposed.endsWith(QStringLiteral(".tar.gz")),
+             qPrintable(proposed));
+    QVERIFY(app_->messages.shown.empty());
+
+    const std::string bundle = *folder_ / "diagnostics.tar.gz";
+    answer = QString::fromStdString(bundle);
+    app.RunCommand(gui::cmd::kSaveDiagnostics);
+    QCOMPARE(app_->messages.Keys(), std::vector<std::string>{"IDS_DOCTOR_SAVED"});
+    QCOMPARE(app_->messages.shown[0].suffix, bundle);
+    const std::vector<ArchiveFile> files = ReadTarGz(ReadFile(bundle));
+    QCOMPARE(files.size(), std::size_t{3});
+    QCOMPARE(files[0].name, std::string("tq940-diagnostics/report.txt"));
+    QVERIFY(files[0].contents.find("067b:2303 Prolific Technology Inc. USB-Serial Controller") != std::string::npos);
+    QCOMPARE(files[1].name, std::string("tq940-diagnostics/version.txt"));
+    QCOMPARE(files[2].name, std::string("tq940-diagnostics/setting.ini"));
+    QCOMPARE(files[2].contents, ReadFile(*folder_ / "setting.ini"));
   }
 
  private:

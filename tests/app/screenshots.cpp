@@ -25,6 +25,8 @@
 #include "app/transfer_dialog.h"
 #include "app_support.h"
 #include "cut_off.h"
+#include "editors/report_dialog.h"
+#include "fake_system.h"
 #include "editors/channel_page.h"
 #include "editors/compare_dialog.h"
 #include "editors/write_preview_dialog.h"
@@ -106,6 +108,7 @@ class Screenshots : public QObject {
     QVERIFY(sim.ready());
     gui::PortDialog port(*app.app, frame);
     ShowAndShoot(&port, "port");
+    ShootDiagnosis(app, folder, port);
 
     gui::TransferDialog transfer(*app.app, true, frame);
     ShowAndShoot(&transfer, "transfer-ready");
@@ -157,10 +160,14 @@ class Screenshots : public QObject {
     messages.SetLanguage(&app->Lang());
     ShootMessage(messages, {"IDS_WARN_CLEAR", "", "IDS_PROMPT", MsgIcon::Warning, MsgButtons::OkCancel},
                  "message-question");
-    const std::string perm = app->Lang().GetText(key::kErrorPortPerm);
-    ShootMessage(messages, {"IDS_ERROR_PORTCONN", "\nCOM1 (/dev/ttyUSB0)" + perm, "IDS_ERROR",
-                            MsgIcon::Error, MsgButtons::Ok},
+    ShootMessage(messages, {"IDS_ERROR_PORTCONN", "", "IDS_ERROR", MsgIcon::Error, MsgButtons::OkDiagnose},
                  "message-error");
+    ShootMessage(messages, {"IDS_ERROR_PORTPERM", "COM1 (/dev/ttyUSB0)", "IDS_ERROR", MsgIcon::Error,
+                            MsgButtons::OkDiagnose},
+                 "message-permission");
+    ShootMessage(messages, {"IDS_ERROR_PORTBUSY", "COM1 (/dev/ttyUSB0)", "IDS_ERROR", MsgIcon::Error,
+                            MsgButtons::OkDiagnose},
+                 "message-busy");
     ShootMessage(messages, {std::string(key::kWarnModified), "/home/user/radio.pgm", "IDS_PROMPT",
                             MsgIcon::Warning, MsgButtons::YesNoCancel},
                  "message-save");
@@ -201,6 +208,29 @@ class Screenshots : public QObject {
   }
 
  private:
+  // The port dialog's Diagnose on a machine with the usual troubles: a
+  // Prolific cable the user may not open, a CH340 cable that brltty took,
+  // ModemManager running, the console on COM33.
+  void ShootDiagnosis(RunningApp& app, AppFolder& folder, gui::PortDialog& port) {
+    FakeSystem system;
+    system.ProlificCable();
+    system.Adapter("1-3", "1a86", "7523", "QinHeng Electronics", "CH340 serial converter", "usbfs", "");
+    system.File("/usr/bin/brltty", "", 0755);
+    system.File("/dev/ttyS0", "", 0660);
+    system.File("/proc/consoles", "ttyS0                -W- (EC  p a)    4:64\n");
+    system.Process(612, "ModemManager");
+    system.Groups("dialout", "");
+    const std::string settings = ReadFile(folder / "setting.ini");
+    folder.Write("setting.ini", "[setup]\nlanguage=" + language_.toStdString() + "\ncom=1\nsearchcom=0\n");
+    app->Port().SetSystemRoot(system.root());
+    app->doctorUser = {1000, "alice", {1000}};
+    app->showReport = [this](gui::ReportDialog& report) { ShowAndShoot(&report, "port-diagnosis"); };
+    port.DiagnoseButton()->click();
+    app->showReport = nullptr;
+    app->Port().SetSystemRoot("/");
+    folder.Write("setting.ini", settings);
+  }
+
   void Shot(QWidget* w, const char* name) {
     const QString file = QStringLiteral(TQ940_SCREENSHOT_DIR "/%1-%2.png").arg(name, language_);
     QVERIFY(w->grab().save(file));

@@ -162,6 +162,8 @@ class TestModeTest : public QObject {
     QCOMPARE(app_->messages.Keys(), std::vector<std::string>{message.toStdString()});
     QCOMPARE(app_->messages.shown[0].captionKey, std::string("IDS_ERROR"));
     QVERIFY(app_->messages.shown[0].icon == MsgIcon::Error);
+    // Only a failed connection offers the cable doctor.
+    QCOMPARE(app_->messages.shown[0].buttons == MsgButtons::OkDiagnose, message == "IDS_ERROR_PORTCONN");
     QCOMPARE(calibrations, 0);
     QVERIFY(dialog.isVisible());
     QVERIFY(!Port().IsOpen());

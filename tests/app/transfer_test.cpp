@@ -3,7 +3,13 @@
 // started again, Cancel, the search with its dots and the status-bar port.
 // The writes here are plain ones (no backup); safe_write_test.cpp has the
 // rest.
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSet>
@@ -13,6 +19,7 @@
 #include "app/main_frame.h"
 #include "app/commands.h"
 #include "app/transfer_dialog.h"
+#include "editors/report_dialog.h"
 #include "app_support.h"
 #include "lang/text_keys.h"
 
@@ -121,25 +128,57 @@ class TransferTest : public QObject {
 
   void connectionErrorsShowTheirMessageAndClose_data() {
     QTest::addColumn<QStringList>("simArgs");
+    QTest::addColumn<bool>("held");  // another program holds the port
     QTest::addColumn<QString>("message");
-    QTest::newRow("no radio") << QStringList{QStringLiteral("--silent")} << "IDS_ERROR_PORTCONN";
-    QTest::newRow("no port") << QStringList() << "IDS_ERROR_PORTCONN";
+    QTest::addColumn<bool>("diagnose");  // the message offers the cable doctor
+    QTest::newRow("no radio") << QStringList{QStringLiteral("--silent")} << false << "IDS_ERROR_PORTCONN" << true;
+    QTest::newRow("no port") << QStringList() << false << "IDS_ERROR_PORTCONN" << true;
+    QTest::newRow("port busy") << QStringList{QStringLiteral("--silent")} << true << "IDS_ERROR_PORTBUSY" << true;
     QTest::newRow("identification of 5 bytes")
-        << QStringList{QStringLiteral("--id-bytes"), QStringLiteral("5")} << "IDS_ERROR_TYPE";
+        << QStringList{QStringLiteral("--id-bytes"), QStringLiteral("5")} << false << "IDS_ERROR_TYPE" << false;
   }
   void connectionErrorsShowTheirMessageAndClose() {
     QFETCH(QStringList, simArgs);
+    QFETCH(bool, held);
     QFETCH(QString, message);
+    QFETCH(bool, diagnose);
     if (!simArgs.isEmpty()) StartSim(simArgs);
+    int holder = -1;
+    if (held) {
+      holder = ::open((*folder_ / "radio-link").c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+      QVERIFY(holder >= 0 && ::flock(holder, LOCK_EX | LOCK_NB) == 0);
+    }
     TransferDialog dialog(*app_->app, true, app_->app->MainFrame());
     dialog.show();
     QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), kTimeout);
+    if (holder >= 0) ::close(holder);
     QCOMPARE(app_->messages.Keys(), std::vector<std::string>{message.toStdString()});
     QCOMPARE(app_->messages.shown[0].captionKey, std::string("IDS_ERROR"));
     QVERIFY(app_->messages.shown[0].icon == MsgIcon::Error);
+    QCOMPARE(app_->messages.shown[0].buttons == MsgButtons::OkDiagnose, diagnose);
+    if (held) QCOMPARE(app_->messages.shown[0].suffix, "COM1 (" + (*folder_ / "radio-link") + ")");
     QVERIFY(Doc().image() == beforeRefreshed_);
     QVERIFY(!app_->app->Port().IsOpen());
+  }
+
+  // Diagnose in the "no answer" message shows the cable doctor's report.
+  void noAnswerOffersTheCableDoctor() {
+    StartSim({QStringLiteral("--silent")});
+    app_->messages.answers = {MsgResult::Diagnose};
+    QString title, report;
+    app_->app->showReport = [&](gui::ReportDialog& dialog) {
+      title = dialog.windowTitle();
+      report = dialog.TextBox()->toPlainText();
+    };
+    TransferDialog dialog(*app_->app, true, app_->app->MainFrame());
+    dialog.show();
+    QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), kTimeout);
+    QCOMPARE(app_->messages.Keys(), std::vector<std::string>{"IDS_ERROR_PORTCONN"});
+    QCOMPARE(title, QStringLiteral("Cable doctor"));
+    // The simulator's link is COM1: it exists, may be opened and is free.
+    QVERIFY2(report.contains(QStringLiteral("Usable ports: COM1")), qPrintable(report));
   }
 
   void failedReadShowsItsTextAndCanStartAgain() {

@@ -11,14 +11,17 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
 #include "codeplug/document.h"
 #include "lang/app_settings.h"
+#include "fake_system.h"
 #include "test_support.h"
 
 extern char** environ;
@@ -77,9 +80,11 @@ class CliTest : public ::testing::Test {
       ::waitpid(pid, nullptr, 0);
     }
   }
-  // Backups go to the test folder's data folder.
+  // Backups and the last transfer's trace go to the test folder.
   Outcome Cli(const std::string& args) {
-    return Shell("XDG_DATA_HOME=" + (dir_ / "data") + " " + kCli + " --dir " + dir_.path() + " " + args, dir_);
+    return Shell("XDG_DATA_HOME=" + (dir_ / "data") + " XDG_STATE_HOME=" + (dir_ / "state") + " " + kCli +
+                     " --dir " + dir_.path() + " " + args,
+                 dir_);
   }
   std::string BackupFolder() const { return dir_ / "data/tq940/backups"; }
   std::vector<std::string> Backups() const {
@@ -441,6 +446,89 @@ TEST_F(CliTest, TransferFailuresHaveTheirStatus) {
   read = Cli("read " + (dir_ / "x.pgm"));
   EXPECT_EQ(read.status, 2) << read.err;
   EXPECT_NE(read.err.find(dir_ / "tty"), std::string::npos) << "names the device: " << read.err;
+}
+
+// No answer, a port held by another program, a port this user may not
+// open: each failure says which it is.
+TEST_F(CliTest, ConnectionFailuresSayWhichOne) {
+  ASSERT_NO_FATAL_FAILURE(StartSim({"--silent"}));
+  const std::string port = "COM1 (" + (dir_ / "tty") + ")";
+  Outcome read = Cli("read " + (dir_ / "x.pgm"));
+  EXPECT_EQ(read.status, 2) << read.err;
+  EXPECT_NE(read.err.find("No answer from the radio"), std::string::npos) << read.err;
+  EXPECT_NE(read.err.find(port), std::string::npos) << read.err;
+
+  const int holder = ::open((dir_ / "tty").c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(holder, 0);
+  ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+  read = Cli("read " + (dir_ / "x.pgm"));
+  ::close(holder);
+  EXPECT_EQ(read.status, 2) << read.err;
+  EXPECT_NE(read.err.find("Another program holds the radio's port"), std::string::npos) << read.err;
+  EXPECT_NE(read.err.find("Port: " + port), std::string::npos) << read.err;
+  EXPECT_EQ(read.err.find("No answer"), std::string::npos) << read.err;
+
+  if (::geteuid() != 0) {  // root opens anything
+    const std::string pty = std::filesystem::canonical(dir_ / "tty");
+    ASSERT_EQ(::chmod(pty.c_str(), 0), 0);
+    read = Cli("read " + (dir_ / "x.pgm"));
+    ::chmod(pty.c_str(), 0620);
+    EXPECT_EQ(read.status, 2) << read.err;
+    EXPECT_NE(read.err.find("You may not open the radio's port"), std::string::npos) << read.err;
+    EXPECT_NE(read.err.find("Port: " + port), std::string::npos) << read.err;
+  }
+}
+
+// The cable doctor on a fake system whose /dev/ttyUSB0 is the simulator's
+// link and whose sysfs says a Prolific cable is behind it.
+TEST_F(CliTest, PortsShowsTheCableAndItsProblems) {
+  test::FakeSystem system;
+  Outcome none = Cli("ports --root " + system.root());
+  EXPECT_EQ(none.status, 6) << none.out << none.err;
+  EXPECT_NE(none.out.find("No usable port"), std::string::npos) << none.out;
+
+  std::filesystem::create_directories(system / "/dev");
+  sims_.push_back(Spawn({"--link", system / "/dev/ttyUSB0", "--memory", dir_ / "mem.bin"}, system / "/dev/ttyUSB0"));
+  system.ProlificCable();
+  system.Process(640, "ModemManager");
+  Outcome ports = Cli("ports --root " + system.root());
+  EXPECT_EQ(ports.status, 0) << ports.out << ports.err;
+  // The user line is the user running the test.
+  std::string out = ports.out;
+  const std::size_t user = out.find("\nUser: ");
+  ASSERT_NE(user, std::string::npos) << out;
+  out.replace(user + 1, out.find('\n', user + 1) - user - 1, "User: ...");
+  ExpectGolden(out, "ports_sim.txt", dir_);
+
+  EXPECT_EQ(Cli("ports extra").status, 64);
+  EXPECT_EQ(Cli("ports --bundle").status, 64);
+}
+
+// The support bundle: the report, the last transfer's trace, the version
+// and setting.ini, as tar lists them; nothing else.
+TEST_F(CliTest, PortsBundleHoldsWhatABugReportNeeds) {
+  ASSERT_NO_FATAL_FAILURE(StartSim());
+  ASSERT_EQ(Cli("read " + (dir_ / "back.pgm")).status, 0);
+  const std::string trace = ReadFile(dir_ / "state/tq940/last-transfer.log");
+  EXPECT_EQ(trace.rfind("# tq940-cli read " + (dir_ / "back.pgm"), 0), 0u) << trace;
+  EXPECT_NE(trace.find("> 50 52 4F 47 52 41 4D\n"), std::string::npos) << "the wake-up";
+
+  test::FakeSystem system;
+  Outcome ports = Cli("ports --root " + system.root() + " --bundle " + (dir_ / "bundle.tar.gz"));
+  EXPECT_EQ(ports.status, 6) << "no usable port in the empty tree";
+  EXPECT_NE(ports.err.find(dir_ / "bundle.tar.gz"), std::string::npos) << ports.err;
+  Outcome list = Shell("tar tzf " + (dir_ / "bundle.tar.gz"), dir_);
+  ASSERT_EQ(list.status, 0) << list.err;
+  EXPECT_EQ(list.out,
+            "tq940-diagnostics/report.txt\ntq940-diagnostics/last-transfer.log\ntq940-diagnostics/version.txt\n"
+            "tq940-diagnostics/setting.ini\n");
+  ASSERT_EQ(Shell("cd " + dir_.path() + " && tar xzf bundle.tar.gz", dir_).status, 0);
+  EXPECT_EQ(ReadFile(dir_ / "tq940-diagnostics/report.txt"), ports.out);
+  EXPECT_EQ(ReadFile(dir_ / "tq940-diagnostics/last-transfer.log"), trace);
+  EXPECT_EQ(ReadFile(dir_ / "tq940-diagnostics/setting.ini"), ReadFile(dir_ / "setting.ini"));
+  EXPECT_EQ(ReadFile(dir_ / "tq940-diagnostics/version.txt"), "tq940 1.0\nlanguage file: english.lang\n");
+
+  EXPECT_EQ(Cli("ports --root " + system.root() + " --bundle " + (dir_ / "no/folder/b.tar.gz")).status, 5);
 }
 
 std::string MemoryOf(const std::string& path) { return ReadFile(path); }

@@ -1,7 +1,13 @@
 // Waking the radio, the port search and the identification, against tq940-sim.
 #include "link/connect.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -171,6 +177,60 @@ TEST_F(ConnectTest, CancelDuringSearchEndsAndStoresNothing) {
   EXPECT_EQ(search.get(), ConnectResult::Cancelled);
   EXPECT_EQ(StoredCom(), "1");
   EXPECT_FALSE(port.IsOpen());
+}
+
+// The search never opens the system console or a ttyS port without a
+// UART. In a fake system tree COM2 and COM3 lead to its /dev/ttyS0 (listed
+// in /proc/consoles) and /dev/ttyS5 (sysfs type 0), COM4 to /dev/ttyUSB9;
+// each of these is a radio's pseudo-terminal. Only COM4's radio hears the
+// search.
+TEST_F(ConnectTest, SearchLeavesTheConsoleAndPortsWithoutUartAlone) {
+  WriteSettings(1, true);
+  for (int com : {2, 3, 4}) StartSim(com);
+  const std::string root = dir_ + "/system";
+  auto make = [&root](const std::string& path) {
+    std::filesystem::create_directories(std::filesystem::path(root + path).parent_path());
+    return root + path;
+  };
+  const struct {
+    int com;
+    const char* device;
+  } devices[] = {{2, "/dev/ttyS0"}, {3, "/dev/ttyS5"}, {4, "/dev/ttyUSB9"}};
+  for (const auto& d : devices) {
+    // Relative, as udev's links are, so that the tree's link leads into the tree.
+    const std::string link = make(LinkPath(d.com));
+    std::filesystem::create_symlink(
+        std::filesystem::path(root + d.device).lexically_relative(std::filesystem::path(link).parent_path()), link);
+    std::filesystem::create_symlink(std::filesystem::read_symlink(LinkPath(d.com)), make(d.device));
+  }
+  std::ofstream(make("/proc/consoles")) << "ttyS0                -W- (EC  p a)    4:64\n";
+  std::ofstream(make("/sys/class/tty/ttyS5/type")) << "0\n";
+  SerialPort port(settings_);
+  port.SetSystemRoot(root);
+  TransferState state;
+  ASSERT_EQ(ConnectToRadio(port, settings_, state), ConnectResult::Connected);
+  EXPECT_EQ(state.connectedPort, 4);
+  EXPECT_TRUE(ReadLog(2).empty()) << "the console heard the search";
+  EXPECT_TRUE(ReadLog(3).empty()) << "a port without a UART was opened";
+  EXPECT_FALSE(ReadLog(4).empty());
+  EXPECT_EQ(StoredCom(), "4");
+}
+
+// A port another program holds is no "no answer": the failure names it.
+TEST_F(ConnectTest, PortHeldByAnotherProgramIsReportedBusy) {
+  StartSim(1);
+  const int holder = ::open(LinkPath(1).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(holder, 0);
+  ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+  SerialPort port(settings_);
+  TransferState state;
+  EXPECT_EQ(ConnectToRadio(port, settings_, state), ConnectResult::NoConnection);
+  const Status status = ConnectStatus(ConnectResult::NoConnection, state, settings_);
+  EXPECT_EQ(status.messageKey, "IDS_ERROR_PORTBUSY");
+  EXPECT_EQ(status.detail, "COM1 (" + LinkPath(1) + ")");
+  ::close(holder);
+  // Once it lets go, the radio answers.
+  EXPECT_EQ(ConnectToRadio(port, settings_, state), ConnectResult::Connected);
 }
 
 }  // namespace

@@ -6,8 +6,6 @@
 #include <set>
 #include <thread>
 
-#include "lang/ini_file.h"
-#include "lang/language.h"
 #include "link/connect.h"
 #include "link/transfer_worker.h"
 #include "link_fixture.h"
@@ -162,20 +160,27 @@ TEST_F(TransferTest, ResultKeysForEveryEnd) {
     EXPECT_EQ(result.ok, row.ok) << static_cast<int>(row.status);
     EXPECT_EQ(result.messageKey, row.key) << static_cast<int>(row.status);
   }
+  // A port that exists but refused: a message of its own for each reason,
+  // naming the port and its device; no answer names none.
   state_.status = TransferStatus::StatusPortError;
-  state_.permissionDenied = true;
-  state_.permissionPort = 1;
-  EXPECT_EQ(TransferResult(state_, settings_).detail, "COM1 (" + LinkPath(1) + ")");
-  // The message goes on with the refused port and the advice to join dialout.
-  AppSettings app(dir_);
-  app.SetLanguagePath(dir_ + "/test.lang");
-  ini::WriteString(dir_ + "/test.lang", "String", "IDS_ERROR_PORTPERM", "[join dialout]");
-  Language lang(app);
-  EXPECT_EQ(ConnectFailureDetail(TransferResult(state_, settings_), lang),
-            "\nCOM1 (" + LinkPath(1) + ")[join dialout]");
-  state_.permissionDenied = false;
-  EXPECT_EQ(ConnectFailureDetail(TransferResult(state_, settings_), lang), "");
-  EXPECT_EQ(ConnectFailureDetail(Status::Ok(), lang), "");
+  const struct {
+    OpenError why;
+    const char* key;
+  } refusals[] = {{OpenError::Permission, "IDS_ERROR_PORTPERM"}, {OpenError::Busy, "IDS_ERROR_PORTBUSY"}};
+  for (const auto& r : refusals) {
+    state_.refusal = r.why;
+    state_.refusedPort = 1;
+    const Status result = TransferResult(state_, settings_);
+    EXPECT_EQ(result.messageKey, r.key);
+    EXPECT_EQ(result.detail, "COM1 (" + LinkPath(1) + ")");
+    EXPECT_TRUE(IsConnectionFailure(result));
+  }
+  state_.refusedPort = 0;
+  state_.refusal = OpenError::None;
+  EXPECT_EQ(TransferResult(state_, settings_).detail, "");
+  EXPECT_TRUE(IsConnectionFailure(TransferResult(state_, settings_)));
+  state_.status = TransferStatus::StatusTypeError;
+  EXPECT_FALSE(IsConnectionFailure(TransferResult(state_, settings_)));
   state_.skippedBlocks = 3;
   EXPECT_EQ(SkipWarning(state_).messageKey, "IDS_WARN_SKIPBLOCK");
   EXPECT_EQ(SkipWarning(state_).detail, "3");

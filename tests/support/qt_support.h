@@ -19,13 +19,16 @@ namespace tq940::test {
 // The organisation and application name the per-user settings are kept under.
 inline constexpr char kUserSettingsKey[] = "TQ940 radio program software";
 
-// QSettings (the recent-file list) goes to a folder of its own for the run.
+// QSettings (the recent-file list) and the last transfer's trace go to a
+// folder of their own for the run.
 inline void IsolateUserSettings() {
   static TempDir home;
   QStandardPaths::setTestModeEnabled(true);
   const QString dir = QString::fromStdString(home.path());
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir);
   QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir);
+  // The last transfer's trace too.
+  qputenv("XDG_STATE_HOME", (home.path() + "/state").c_str());
 }
 
 // Forgets the recent files of earlier tests (call after IsolateUserSettings).
