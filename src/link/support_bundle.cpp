@@ -31,6 +31,12 @@ Status WriteSupportBundle(const std::string& path, const std::string& report, co
                    "tq940 " + ProgramVersion() + "\nlanguage file: " + FileName(settings.LanguagePath()) + "\n"});
   std::string ini;
   if (ReadFileBytes(settings.SettingsPath(), ini, kLimit)) files.push_back({std::string(kFolder) + "setting.ini", ini});
+  // The user's own choices win over the program folder's, so they belong
+  // beside it: a [ports] entry there is as often the cause as one here.
+  std::string userIni;
+  const std::string userPath = UserSettingsPath();
+  if (!userPath.empty() && ReadFileBytes(userPath, userIni, kLimit))
+    files.push_back({std::string(kFolder) + "user-setting.ini", userIni});
   const std::string archive = TarGz(files, std::time(nullptr));
   if (archive.empty() || !ReplaceFile(path, archive)) return Status::Fail("IDS_ERROR_FILESAVE", path);
   return Status::Ok();

@@ -4,7 +4,8 @@
 //   tq940-diagnostics/report.txt         the cable doctor's report, in the user's language
 //   tq940-diagnostics/last-transfer.log  the byte trace of the last transfer, when there is one
 //   tq940-diagnostics/version.txt        the program's version and the language file's name
-//   tq940-diagnostics/setting.ini        the settings file
+//   tq940-diagnostics/setting.ini        the program folder's settings file
+//   tq940-diagnostics/user-setting.ini   the user's own settings file, when there is one
 //
 // Nothing else of the user's files goes in.
 #pragma once

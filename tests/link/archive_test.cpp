@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "lang/app_settings.h"
 #include "lang/ini_file.h"
@@ -72,9 +73,19 @@ TEST(SupportBundle, HoldsTheReportTraceVersionAndSettingsOnly) {
   EXPECT_EQ(files[2].contents, "tq940 " + ProgramVersion() + "\nlanguage file: english.lang\n");
   EXPECT_EQ(files[3].contents, ReadFile(dir / "setting.ini"));
 
-  // Without a trace the bundle has none; an unwritable place fails with the path.
+  // Without a trace the bundle has none; the user's own settings file goes
+  // in beside the program folder's when there is one; an unwritable place
+  // fails with the path.
   ASSERT_TRUE(WriteSupportBundle(dir / "out2.tar.gz", "r", settings, dir / "missing.log"));
   EXPECT_EQ(ReadTarGz(ReadFile(dir / "out2.tar.gz")).size(), 3u);
+  std::filesystem::create_directories(std::filesystem::path(UserSettingsPath()).parent_path());
+  WriteFile(UserSettingsPath(), "[ports]\nCOM3=/dev/ttyUSB7\n");
+  ASSERT_TRUE(WriteSupportBundle(dir / "out3.tar.gz", "r", settings, ""));
+  const std::vector<ArchiveFile> withUser = ReadTarGz(ReadFile(dir / "out3.tar.gz"));
+  ASSERT_EQ(withUser.size(), 4u);
+  EXPECT_EQ(withUser[3].name, "tq940-diagnostics/user-setting.ini");
+  EXPECT_EQ(withUser[3].contents, "[ports]\nCOM3=/dev/ttyUSB7\n");
+  std::filesystem::remove(UserSettingsPath());
   const Status failed = WriteSupportBundle(dir / "no/such/folder/out.tar.gz", "r", settings, "");
   EXPECT_EQ(failed.messageKey, "IDS_ERROR_FILESAVE");
   EXPECT_EQ(failed.detail, dir / "no/such/folder/out.tar.gz");
