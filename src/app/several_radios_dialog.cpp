@@ -66,6 +66,8 @@ struct ResultWord {
 constexpr ResultWord kResultWords[] = {
     {"", key::kResultCancelled},
     {key::kErrorPortConn, key::kResultNoConnection},
+    {key::kErrorPortPerm, key::kResultPermission},
+    {key::kErrorPortBusy, key::kResultPortBusy},
     {key::kErrorType, key::kResultIncompleteId},
     {key::kErrorBackupRead, key::kResultBackupRead},
     {key::kErrorFileSave, key::kResultBackupFile},

@@ -67,7 +67,7 @@ constexpr std::string_view kTextKeys[] = {
     key::kFleetResult,       key::kFleetSeconds,      key::kFleetBackup,       key::kFleetCancelAll,
     key::kResultOk,          key::kResultCancelled,   key::kResultNoConnection, key::kResultIncompleteId,
     key::kResultBackupRead,  key::kResultBackupFile,  key::kResultWriteFailed, key::kResultReadBackFailed,
-    key::kResultDiffers,     key::kResultWarnings,
+    key::kResultDiffers,     key::kResultWarnings,    key::kResultPermission,  key::kResultPortBusy,
     key::kErrorPortBusy,
     key::kDoctorTitle,
     key::kDoctorColPort,
@@ -285,6 +285,8 @@ constexpr Fallback kFallbacks[] = {
     {key::kResultReadBackFailed, "Read-back failed"},
     {key::kResultDiffers, "Read-back differs at block "},
     {key::kResultWarnings, "Not written because of a warning"},
+    {key::kResultPermission, "Permission denied"},
+    {key::kResultPortBusy, "Port in use by another program"},
     {key::kErrorPortPerm,
      "You may not open the radio's port, so the radio could not be reached. Join the group that owns it "
      "(on Debian \"dialout\": sudo usermod -aG dialout $USER), then log out and log in again. Diagnose "

@@ -186,6 +186,8 @@ inline constexpr std::string_view kResultWriteFailed = "IDS_RESULT_WRITEFAILED";
 inline constexpr std::string_view kResultReadBackFailed = "IDS_RESULT_READBACKFAILED";
 inline constexpr std::string_view kResultDiffers = "IDS_RESULT_DIFFERS";
 inline constexpr std::string_view kResultWarnings = "IDS_RESULT_WARNINGS";
+inline constexpr std::string_view kResultPermission = "IDS_RESULT_PERMISSION";
+inline constexpr std::string_view kResultPortBusy = "IDS_RESULT_PORTBUSY";
 // A ".pgm" file cannot be opened or read / written; + the path.
 inline constexpr std::string_view kErrorFileOpen = "IDS_ERROR_FILEOPEN";
 inline constexpr std::string_view kErrorFileSave = "IDS_ERROR_FILESAVE";

@@ -1,12 +1,16 @@
 // Program > Write to several radios against three tq940-sim radios: the
 // ports offered with their devices, two radios written alike while the
 // third stays silent, the summary, a radio set for another frequency range
-// left alone, and Cancel All.
+// left alone, a port another program holds, and Cancel All.
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include "app/commands.h"
 #include "app/main_frame.h"
@@ -109,6 +113,23 @@ class SeveralRadiosTest : public QObject {
     QVERIFY(radios_->Memory(2) == RadioMemory());
     QVERIFY(radios_->Memory(3) == SameRangeMemory());
     QVERIFY(app_->messages.shown.empty());
+  }
+
+  // A port another program holds is said in a word of its own, the whole
+  // advice in the tool tip; the radio is left as it was.
+  void aHeldPortReportsPortInUse() {
+    QVERIFY(radios_->Start(1, SameRangeMemory()));
+    const int holder = ::open(radios_->Link(1).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    QVERIFY(holder >= 0 && ::flock(holder, LOCK_EX | LOCK_NB) == 0);
+    SeveralRadiosDialog dialog(*app_->app, app_->app->MainFrame());
+    dialog.show();
+    dialog.SetChecked(1, true);
+    dialog.accept();
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.Running() && dialog.WriteButton()->isEnabled(), kTimeout);
+    ::close(holder);
+    QCOMPARE(Cell(dialog, 1, Col::kResult), Text("IDS_RESULT_PORTBUSY"));
+    QVERIFY(Tip(dialog, 1, Col::kResult).startsWith(Text("IDS_ERROR_PORTBUSY")));
+    QVERIFY(radios_->Memory(1) == SameRangeMemory());
   }
 
   void twoRadiosEndWithTheSameMemory() {
