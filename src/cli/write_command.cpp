@@ -136,7 +136,12 @@ std::string ResultWord(const TransferState& state) {
   switch (state.status.load()) {
     case TransferStatus::StatusWriteDone: return "ok";
     case TransferStatus::StatusNotApproved: return "stopped by warnings";
-    case TransferStatus::StatusPortError: return "no connection";
+    case TransferStatus::StatusPortError:
+      switch (state.refusal.load()) {
+        case OpenError::Permission: return "permission denied";
+        case OpenError::Busy: return "port in use";
+        default: return "no connection";
+      }
     case TransferStatus::StatusTypeError: return "incomplete identification";
     case TransferStatus::StatusBackupFailed: return "backup file not written";
     case TransferStatus::StatusWriteFailed: return "write failed";

@@ -645,14 +645,18 @@ TEST_F(CliTest, OneFileToSeveralRadios) {
   StartSimOn(1);
   StartSimOn(2);
   StartSimOn(3, {"--silent"});
+  StartSimOn(4);  // held by another program
+  const int holder = ::open((dir_ / "com4").c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  ASSERT_TRUE(holder >= 0 && ::flock(holder, LOCK_EX | LOCK_NB) == 0);
   const std::string sample = SampleFile("sample.pgm");
-  Outcome write = Cli("write " + sample + " --ports 1,2,3 --verify");
+  Outcome write = Cli("write " + sample + " --ports 1,2,3,4 --verify");
+  ::close(holder);
   EXPECT_EQ(write.status, 2) << write.err;
   const std::string written = ReadFile(sample).substr(48, 0xFE0);
   EXPECT_EQ(FirstDifference(MemoryOf(dir_ / "mem1"), MemoryOf(dir_ / "mem2")), -1);
   EXPECT_EQ(FirstDifference(MemoryOf(dir_ / "mem1").substr(0, 0xFE0), written), -1);
   auto rows = TableRows(write.out);
-  ASSERT_EQ(rows.size(), 4u) << write.out;
+  ASSERT_EQ(rows.size(), 5u) << write.out;
   EXPECT_EQ(rows[0], (std::vector<std::string>{"port", "device", "result", "seconds", "backup"}));
   // One backup for each radio that answered, named after its port.
   std::vector<std::string> backups = Backups();
@@ -665,8 +669,11 @@ TEST_F(CliTest, OneFileToSeveralRadios) {
     const char* port;
     const char* result;
     std::string backup;
-  } expected[] = {{"COM1", "ok", backups[0]}, {"COM2", "ok", backups[1]}, {"COM3", "no connection", "-"}};
-  for (int i = 0; i < 3; ++i) {
+  } expected[] = {{"COM1", "ok", backups[0]},
+                  {"COM2", "ok", backups[1]},
+                  {"COM3", "no connection", "-"},
+                  {"COM4", "port in use", "-"}};
+  for (int i = 0; i < 4; ++i) {
     ASSERT_EQ(rows[i + 1].size(), 5u) << write.out;
     EXPECT_EQ(rows[i + 1][0], expected[i].port);
     EXPECT_EQ(rows[i + 1][1], dir_ / ("com" + std::to_string(i + 1)));
@@ -675,16 +682,19 @@ TEST_F(CliTest, OneFileToSeveralRadios) {
     EXPECT_EQ(rows[i + 1][4], expected[i].backup);
   }
   EXPECT_NE(write.err.find("COM3: Error: No answer from the radio."), std::string::npos) << write.err;
+  EXPECT_NE(write.err.find("COM4: Error: Another program holds the radio's port"), std::string::npos) << write.err;
 
   // Every radio that answers: the silent one is passed over, not failed.
   write = Cli("write " + sample + " --all --no-backup");
   EXPECT_EQ(write.status, 0) << write.err;
   rows = TableRows(write.out);
-  ASSERT_EQ(rows.size(), 4u) << write.out;
+  ASSERT_EQ(rows.size(), 5u) << write.out;
   EXPECT_EQ(rows[1][2], "ok");
   EXPECT_EQ(rows[2][2], "ok");
   EXPECT_EQ(rows[3][0], "COM3");
   EXPECT_EQ(rows[3][2], "skipped");
+  EXPECT_EQ(rows[4][0], "COM4");
+  EXPECT_EQ(rows[4][2], "ok");
 }
 
 }  // namespace
