@@ -69,7 +69,8 @@ PortDialog::PortDialog(CCadrelApp& app, QWidget* parent) : QDialog(parent), app_
     QRadioButton* b = ports_[n - 1];
     if (n == com) b->setChecked(true);
     const std::string device = PortDevice(n, settings.SettingsPath());
-    b->setToolTip(QString::fromStdString(device));
+    // With its USB socket, so that two alike cables can be told apart.
+    b->setToolTip(QString::fromStdString(PortDescription(device, port.SystemRoot())));
     // Never the system console or a ttyS port without a UART.
     if (ProbeExclusionOf(device, port.SystemRoot()) == ProbeExclusion::None && port.Open(n, kLineBaud))
       port.Close();
