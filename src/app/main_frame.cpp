@@ -1,5 +1,6 @@
 #include "app/main_frame.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -206,6 +207,16 @@ void CMainFrame::TranslateMenu(const Language& language) {
       a->setIconText(tip);
     }
     if (c.toolbar != 0) a->setToolTip(tip);
+  }
+  if (auto* bar = findChild<QToolBar*>(QStringLiteral("Toolbar"))) {
+    const QString name = QString::fromStdString(language.GetText(key::kToolbarName));
+    if (bar->windowTitle() != name) {
+      bar->setWindowTitle(name);
+      bar->setAccessibleName(name);
+      // Qt's interface of a toolbar keeps the title it was made with; a new
+      // one, made at the next query, reads the new name.
+      QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(QAccessible::queryAccessibleInterface(bar)));
+    }
   }
   menuBar()->update();
   UpdateEditCommands();

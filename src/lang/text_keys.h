@@ -203,6 +203,8 @@ inline constexpr std::string_view kErrorSettingSave = "IDS_ERROR_SETTINGSAVE";
 inline constexpr std::string_view kMenuStep = "IDS_MENU_STEP";
 // A print job could not be started; + the printer or file.
 inline constexpr std::string_view kErrorPrint = "IDS_ERROR_PRINT";
+// The toolbar's name, as assistive technology reads it.
+inline constexpr std::string_view kToolbarName = "IDS_TOOLBAR";
 
 // Names of the undo steps ("Undo Channel 5 RX frequency"); "%1", "%2" are
 // arguments. A row operation on one channel takes the key with "_ONE",

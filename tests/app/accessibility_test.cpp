@@ -1,6 +1,6 @@
 // What assistive technology and the mouse find on the main window in both
-// languages: toolbar buttons named by a clean text (no tab, no mnemonic
-// mark), menu items without a stray tab, and no context menu on the
+// languages: the toolbar named in the language, its buttons by a clean text
+// (no tab, no mnemonic mark), menu items without a stray tab, and no context menu on the
 // toolbar or the window.
 #include <QAccessible>
 #include <QAccessibleInterface>
@@ -60,6 +60,11 @@ class AccessibilityTest : public QObject {
           name.contains(bracketedMnemonic) || name != name.trimmed())
         faults << QStringLiteral("\"%1\"").arg(name);
     }
+    // The toolbar itself is named in the language too.
+    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(ToolBar());
+    QVERIFY(bar != nullptr);
+    QCOMPARE(bar->text(QAccessible::Name),
+             QString::fromStdString(app_->app->Lang().GetText("IDS_TOOLBAR")));
     const std::vector<int> layout = gui::ToolbarLayout();
     QCOMPARE(buttons, int(std::count_if(layout.begin(), layout.end(), [](int id) { return id != 0; })));
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u' ')));
