@@ -21,10 +21,11 @@ using test::TempDir;
 using test::WriteFile;
 
 TEST(Archive, RoundTripAndTarReadsIt) {
+  static constexpr char kBinary[] = "\0\x01\xff\x80 zero and high bytes";
   const std::vector<ArchiveFile> files = {
       {"bundle/empty.txt", ""},
       {"bundle/one-block.txt", std::string(512, 'a')},
-      {"bundle/binary.bin", std::string("\0\x01\xff\x80 zero and high bytes", 26)},
+      {"bundle/binary.bin", std::string(kBinary, sizeof kBinary - 1)},
       {"bundle/long.txt", std::string(70000, 'z') + "end"},
   };
   const std::string archive = TarGz(files, 1700000000);
