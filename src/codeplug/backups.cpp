@@ -80,10 +80,8 @@ Status WriteBackupFile(const std::string& path, const Image& image) {
 
 KeptBackup KeepBackup(const std::string& folder, const std::string& portLabel, const Image& image,
                       std::time_t when, int keep) {
-  std::error_code ec;
   if (folder.empty()) return {Status::Fail("IDS_ERROR_FILESAVE", "(no backup folder: the user has no home)"), {}};
-  fs::create_directories(folder, ec);
-  if (ec) return {Status::Fail("IDS_ERROR_FILESAVE", folder), {}};
+  if (!MakeUserFolder(folder)) return {Status::Fail("IDS_ERROR_FILESAVE", folder), {}};
 
   // The name is taken with O_EXCL, so that two writes in one second (or two
   // programs) never share it; the backup then replaces the empty file.
@@ -111,6 +109,7 @@ KeptBackup KeepBackup(const std::string& folder, const std::string& portLabel, c
   // The new one stays even when a clock set back makes it the oldest.
   std::vector<std::string> others = BackupFiles(folder);
   std::erase(others, path.substr(folder.size() + 1));
+  std::error_code ec;
   for (std::size_t i = 0; i + static_cast<std::size_t>(std::max(keep, 1)) <= others.size(); ++i)
     fs::remove(folder + "/" + others[i], ec);
   return {Status::Ok(), path};

@@ -217,11 +217,11 @@ void ImportDialog::Replan() {
   int inUse = 0;
   if (placement.kind == Placement::ReplaceAll) {
     for (int n = 1; n <= kChannelCount; ++n) inUse += doc_.IsChannelEmpty(n) ? 0 : 1;
-    if (inUse > 0) summary += u' ' + Q(FillArgs(lang_.GetText(key::kImportEmptied), {std::to_string(inUse)}));
+    if (inUse > 0) summary += u' ' + Q(FormatText(key::kImportEmptied, {std::to_string(inUse)}, lang_));
   } else {
     for (const PlannedRow& p : plan_.rows) inUse += p.channel != 0 && !doc_.IsChannelEmpty(p.channel) ? 1 : 0;
     if (inUse > 0)
-      summary += u' ' + Q(FillArgs(lang_.GetText(key::kImportOverwritten), {std::to_string(inUse)}));
+      summary += u' ' + Q(FormatText(key::kImportOverwritten, {std::to_string(inUse)}, lang_));
   }
   summary_->setText(summary);
   ShowDetails();

@@ -94,6 +94,10 @@ std::string FillArgs(std::string_view text, const std::vector<std::string>& args
   return out;
 }
 
+std::string FormatText(std::string_view key, const std::vector<std::string>& args, const Language& lang) {
+  return FillArgs(lang.GetText(key), args);
+}
+
 std::vector<std::string> ListLanguageFiles(const std::string& directory) {
   std::vector<std::string> files;
   DIR* dir = ::opendir(directory.c_str());

@@ -49,6 +49,8 @@ class Language {
 // name values of their own ("line %1: channel %2"). A placeholder without an
 // argument stays as it is.
 std::string FillArgs(std::string_view text, const std::vector<std::string>& args);
+// The [String] text of `key` filled so.
+std::string FormatText(std::string_view key, const std::vector<std::string>& args, const Language& lang);
 
 // The ".lang" files of a folder in listing order (by name), full paths.
 std::vector<std::string> ListLanguageFiles(const std::string& directory);

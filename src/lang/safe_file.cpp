@@ -109,15 +109,14 @@ bool ReadAll(int fd, std::string& out, std::size_t limit) {
   return true;
 }
 
-bool ReadFileBytes(const std::string& path, std::string& out, std::size_t limit, struct stat* st) {
+bool ReadFileBytes(const std::string& path, std::string& out, std::size_t limit) {
   out.clear();
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
-  struct stat own {};
-  if (!st) st = &own;
-  bool ok = ::fstat(fd, st) == 0;
-  if (ok && !S_ISREG(st->st_mode)) {
-    errno = S_ISDIR(st->st_mode) ? EISDIR : EINVAL;
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0;
+  if (ok && !S_ISREG(st.st_mode)) {
+    errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
     ok = false;
   }
   ok = ok && ReadAll(fd, out, limit);
@@ -174,7 +173,6 @@ ResolvedPath ResolveLinks(const std::string& path) {
     done = std::move(next);
   }
   r.target = done.empty() ? "/" : done;
-  r.exists = true;
   r.folders.push_back(FolderOf(r.target));
   return r;
 }

@@ -14,17 +14,15 @@ namespace tq940 {
 
 // At most `limit` bytes of a regular file, read from its start. False, with
 // errno set, when the file cannot be opened or read or is not a regular file
-// (EISDIR for a folder). `st`, when given, receives what fstat() said.
-bool ReadFileBytes(const std::string& path, std::string& out, std::size_t limit = SIZE_MAX,
-                   struct stat* st = nullptr);
+// (EISDIR for a folder).
+bool ReadFileBytes(const std::string& path, std::string& out, std::size_t limit = SIZE_MAX);
 // The same from an open descriptor, from its current position.
 bool ReadAll(int fd, std::string& out, std::size_t limit = SIZE_MAX);
 
 // Where a path leads once every symbolic link on the way is followed, the
 // way open() follows them.
 struct ResolvedPath {
-  std::string target;                // absolute, without links
-  bool exists = false;               // false: `target` is where a new file would go
+  std::string target;                // absolute, without links (or where a new file would go)
   std::vector<std::string> folders;  // the folder of each link met, then the
                                      // deepest existing folder of the target
 };

@@ -590,7 +590,7 @@ std::string_view ProblemKey(ProblemKind kind) {
 std::string DoctorReportText(const DoctorReport& r, const Language& lang) {
   auto text = [&lang](std::string_view key) { return lang.GetText(key); };
   auto filled = [&lang](std::string_view key, const std::vector<std::string>& args) {
-    return FillArgs(lang.GetText(key), args);
+    return FormatText(key, args, lang);
   };
 
   std::vector<std::vector<std::string>> rows = {

@@ -93,10 +93,6 @@ std::string ArgumentText(const std::string& arg, const Language& lang) {
 
 }  // namespace
 
-std::string FormatText(std::string_view key, const std::vector<std::string>& args, const Language& lang) {
-  return FillArgs(lang.GetText(key), args);
-}
-
 std::string TextArg(std::string_view key) {
   std::string arg(1, '@');
   arg += key;

@@ -43,10 +43,6 @@ std::string FormatStepName(const StepName& name, const Language& lang);
 // The arguments that stand for a [String] text and for a control's caption.
 std::string TextArg(std::string_view key);
 std::string CaptionArg(int controlId);
-// The [String] text of `key` with "%1" .. "%9" replaced by the texts in
-// `args` as they are (no '@' or '#' lookup); a "%" not followed by the
-// number of an argument stays as it is.
-std::string FormatText(std::string_view key, const std::vector<std::string>& args, const Language& lang);
 
 // A run of changed bytes at `offset`: in the image, or in the header when
 // `header` is set.
