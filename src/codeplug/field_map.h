@@ -29,6 +29,8 @@ inline constexpr int kHeaderSize = 48;
 inline constexpr int kFileSize = kHeaderSize + kImageSize;
 inline constexpr int kRecordSize = 16;
 inline constexpr int kChannelCount = 128;
+// A channel number, 1..kChannelCount.
+inline constexpr bool IsChannel(int n) { return n >= 1 && n <= kChannelCount; }
 inline constexpr int kFmPresetCount = 32;
 inline constexpr int kNameLength = 5;
 inline constexpr int kBlockSize = 16;

@@ -11,8 +11,6 @@ namespace tq940 {
 
 namespace {
 
-bool IsChannel(int n) { return n >= 1 && n <= kChannelCount; }
-
 // The selection as sorted channel numbers, without repeats or numbers
 // outside 1..128.
 std::vector<int> Normalized(const std::vector<int>& channels) {

@@ -75,6 +75,11 @@ std::vector<std::string> FrequencyRangeNames(const AppSettings& settings) {
   return names;
 }
 
+std::string RangeName(const std::vector<std::string>& names, int index) {
+  return index >= 0 && index < static_cast<int>(names.size()) ? names[static_cast<std::size_t>(index)]
+                                                               : std::to_string(index);
+}
+
 std::vector<Field> WholeBytes(int offset, int count) {
   std::vector<Field> fields;
   for (int i = 0; i < count; ++i) fields.push_back(Bits(static_cast<std::uint16_t>(offset + i), 0, 8));

@@ -43,6 +43,8 @@ ChannelRow ChannelRowOf(const CCadrelDoc& doc, int n, const ChannelTexts& texts)
 // The names of the frequency ranges, [ModelInfo] "Freq0".."Freq9", up to
 // the first missing or empty one.
 std::vector<std::string> FrequencyRangeNames(const AppSettings& settings);
+// The name of range `index` among `names`, else the index as a number.
+std::string RangeName(const std::vector<std::string>& names, int index);
 
 // The bits of a channel record that grid column 1..13 shows, at their
 // offsets within the record (the frequency-mode record uses the same). The

@@ -8,6 +8,7 @@
 #include "codeplug/tones.h"
 #include "lang/ascii_case.h"
 #include "lang/text_keys.h"
+#include "rules/csv.h"
 #include "rules/history.h"
 
 namespace tq940 {
@@ -17,14 +18,6 @@ namespace {
 constexpr std::string_view kExactTag = "TQ940CH1";
 constexpr std::size_t kSlotBytes = kRecordSize + kNameLength;
 constexpr int kLastColumn = 14;
-
-bool IsChannel(int n) { return n >= 1 && n <= kChannelCount; }
-
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
 
 bool AllDigits(std::string_view text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -108,7 +101,7 @@ void PasteRow(CCadrelDoc& doc, int n, const std::vector<std::string>& cells, con
   auto frequency = [&](int column) {
     const std::string* text = cell(column);
     if (!text) return;
-    const std::string_view t = Trimmed(*text);
+    const std::string_view t = TrimBlanks(*text);
     if (column == 3 && doc.IsChannelEmpty(n)) {
       if (!t.empty()) refuse(column, key::kPasteReadOnly);
       return;
@@ -126,7 +119,7 @@ void PasteRow(CCadrelDoc& doc, int n, const std::vector<std::string>& cells, con
   for (int column : {2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}) {
     const std::string* text = cell(column);
     if (!text) continue;
-    const std::string_view t = Trimmed(*text);
+    const std::string_view t = TrimBlanks(*text);
     if (t.empty()) continue;
     if (doc.IsChannelEmpty(n) || (column == 4 && doc.IsReceiveOnly(n))) {
       refuse(column, key::kPasteReadOnly);
@@ -226,7 +219,7 @@ std::vector<std::vector<std::string>> SplitRowsText(std::string_view text) {
     }
     // A copy that took the channel number column along.
     if (cells.size() == kLastColumn + 1) {
-      const std::string_view number = Trimmed(cells.front());
+      const std::string_view number = TrimBlanks(cells.front());
       if (AllDigits(number) && number.size() <= 3 && IsChannel(std::atoi(std::string(number).c_str())))
         cells.erase(cells.begin());
     }

@@ -16,7 +16,6 @@ namespace {
 
 constexpr char kArrow[] = " \xE2\x86\x92 ";  // " → "
 
-// The [String] text of `key` with "%1" .. "%9" replaced by `args`.
 // The names the lines give the channel grid's columns 1..14.
 std::array<std::string, kChannelColumns> ColumnNames(const Language& lang) {
   std::array<std::string, kChannelColumns> names;
@@ -146,11 +145,6 @@ void CompareCalibration(const CCadrelDoc& a, const CCadrelDoc& b, const Language
                    std::to_string(b.GetCalibration(i))});
     unexplained.Explain(0, WholeBytes(layout::kCalibration + i, 1));
   }
-}
-
-std::string RangeName(const std::vector<std::string>& names, int index) {
-  return index >= 0 && index < static_cast<int>(names.size()) ? names[static_cast<std::size_t>(index)]
-                                                               : std::to_string(index);
 }
 
 }  // namespace

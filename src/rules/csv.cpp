@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "lang/ascii_case.h"
+
 namespace tq940 {
 namespace {
 
@@ -118,12 +120,7 @@ std::string_view TrimBlanks(std::string_view s) {
   return s;
 }
 
-bool SameWord(std::string_view field, std::string_view word) {
-  auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-  field = TrimBlanks(field);
-  return field.size() == word.size() &&
-         std::equal(field.begin(), field.end(), word.begin(), [&](char a, char b) { return lower(a) == lower(b); });
-}
+bool SameWord(std::string_view field, std::string_view word) { return EqualsIgnoringCase(TrimBlanks(field), word); }
 
 int CsvTable::Column(std::string_view name) const {
   for (std::size_t i = 0; i < columns.size(); ++i)

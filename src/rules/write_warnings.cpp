@@ -67,8 +67,7 @@ std::string WarningText(const WriteWarning& warning, const Language& lang) {
     const std::vector<std::string> names = FrequencyRangeNames(lang.Settings());
     for (int index : warning.values) {
       if (!values.empty()) values += ", ";
-      const bool named = index >= 0 && index < static_cast<int>(names.size());
-      values += named ? names[static_cast<std::size_t>(index)] : std::to_string(index);
+      values += RangeName(names, index);
     }
   } else {
     for (int n : warning.values) values += (values.empty() ? "" : ", ") + std::to_string(n);
