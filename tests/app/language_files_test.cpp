@@ -237,6 +237,9 @@ TEST(TextKeyLists, AreCompleteAndFreeOfRepeats) {
       EXPECT_NE(c.iconFile, nullptr) << c.id << " is on the toolbar without an icon";
     }
   }
+  // A fallback must never read like the text of a missing key.
+  for (std::string_view k : StringKeys())
+    if (!EnglishFallback(k).empty()) EXPECT_EQ(EnglishFallback(k).find("Not Found"), std::string_view::npos) << k;
 
   std::map<int, std::string> ids;
   for (auto list : {CaptionedResources(), UncaptionedResources()}) {
