@@ -219,6 +219,10 @@ int main(int argc, char** argv) {
   char templ[] = "/tmp/tq940-bench-XXXXXX";
   if (!mkdtemp(templ)) return 1;
   const std::string dir = templ;
+  // The user's own settings would win over the ports below (and could name
+  // a real cable), and the trace and backups would land in the real home.
+  for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
+    setenv(variable, (dir + "/" + variable).c_str(), 1);
   const std::string settings = dir + "/setting.ini";
   const std::string link = dir + "/com1";
   std::ofstream(settings) << "[setup]\ncom=1\nsearchcom=0\n[ports]\nCOM1=" << link << "\nCOM2=" << dir
