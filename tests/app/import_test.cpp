@@ -14,7 +14,6 @@
 #include <QSpinBox>
 #include <QTableView>
 #include <QTest>
-#include <QTimer>
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -310,19 +309,9 @@ class ImportTest : public QObject {
   // Runs File > Import channels... from the menu; `answer` is given the
   // preview when it opens. True when the preview was shown.
   bool Import(const std::function<void(ImportDialog*)>& answer) {
-    bool shown = false;
-    QTimer timer;
-    timer.setInterval(10);
-    connect(&timer, &QTimer::timeout, this, [&] {
-      if (auto* dialog = qobject_cast<ImportDialog*>(QApplication::activeModalWidget())) {
-        timer.stop();
-        shown = true;
-        answer(dialog);
-      }
-    });
-    timer.start();
+    NextModal<ImportDialog> next([&](ImportDialog& dialog) { answer(&dialog); });
     Frame()->Action(cmd::kFileImport)->trigger();
-    return shown;
+    return next.answered();
   }
 
   void ExpectRefused(const QString& key, const QString& suffix) {

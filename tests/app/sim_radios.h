@@ -47,11 +47,8 @@ class SimRadios {
   // `setup`: lines for [setup]; the language is English unless they name
   // another (the first of repeated keys counts).
   explicit SimRadios(const std::string& setup, std::vector<int> ports = {1}) : ports_(std::move(ports)) {
-    dataHome_ = folder_ / "data";
-    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(dataHome_));
     Configure(setup);
   }
-  ~SimRadios() { sims_.clear(); }
 
   const AppFolder& folder() const { return folder_; }
   std::string Link(int port) const { return folder_ / ("radio-" + std::to_string(port)); }
@@ -84,7 +81,8 @@ class SimRadios {
  private:
   AppFolder folder_;
   std::vector<int> ports_;
-  std::string dataHome_;
+  // Backups go to the run's own folder while this lives.
+  EnvVar dataHome_{"XDG_DATA_HOME", folder_ / "data"};
   std::map<int, std::unique_ptr<SimProcess>> sims_;
 };
 

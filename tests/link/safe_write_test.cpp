@@ -301,6 +301,7 @@ TEST_F(FleetTest, CancelAllStopsEveryRadio) {
   for (int com : {1, 2}) StartSim(com, {"--baud", "9600"});
   auto fleet = FleetWrite::Start(settings_, {1, 2}, image_, plan_, {}, false);
   for (int i = 0; i < 6000 && fleet->radios()[1]->state->overall < 3; ++i) std::this_thread::sleep_for(5ms);
+  ASSERT_GE(fleet->radios()[1]->state->overall, 3) << "the radios never started";
   fleet->CancelAll();
   ASSERT_TRUE(fleet->Wait(30s));
   for (const auto& radio : fleet->radios()) {
