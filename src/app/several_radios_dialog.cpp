@@ -10,8 +10,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <map>
-#include <mutex>
 
 #include "app/cadrel_app.h"
 #include "app/safe_writes_dialog.h"
@@ -20,39 +18,9 @@
 #include "link/fleet.h"
 #include "link/port_info.h"
 #include "link/port_map.h"
+#include "rules/write_warnings.h"
 
 namespace tq940::gui {
-
-// What the radios' threads found: the warnings that a radio's memory added
-// to the document's own, which the user has accepted. The threads share it
-// with the dialog, which may go before they end.
-struct SeveralRadiosDialog::Warnings {
-  explicit Warnings(AppSettings& s) : settings(s) {}
-  AppSettings& settings;
-  Image document{};
-  bool incompleteFile = false;
-  std::mutex mutex;
-  std::map<int, std::vector<WriteWarning>> byPort;
-
-  // The gate of each radio: false (not written) when its memory adds a warning.
-  bool Approve(int port, const Image& memory) {
-    class Quiet : public MessageService {
-      MsgResult Show(const Message&) override { return MsgResult::Ok; }
-    } quiet;
-    CCadrelDoc file(settings, quiet);
-    file.ReplaceImage(document);
-    CCadrelDoc radio(settings, quiet);
-    radio.ReplaceImage(memory);
-    std::vector<WriteWarning> added = RadioWarnings(file, radio, incompleteFile);
-    std::lock_guard<std::mutex> lock(mutex);
-    byPort[port] = added;
-    return added.empty();
-  }
-  std::vector<WriteWarning> Of(int port) {
-    std::lock_guard<std::mutex> lock(mutex);
-    return byPort[port];
-  }
-};
 
 namespace {
 
@@ -185,9 +153,7 @@ void SeveralRadiosDialog::accept() {
   app_.Port().Close();
   app_.Link().WaitUntilIdle();
 
-  warnings_ = std::make_shared<Warnings>(app_.Settings());
-  warnings_->document = doc.image();
-  warnings_->incompleteFile = doc.MissingBytes() > 0;
+  warnings_ = std::make_shared<RadioWarningGate>(app_.Settings(), doc.image(), doc.MissingBytes() > 0);
   FleetWrite::Gate gate = [warnings = warnings_](int port, const Image& memory) {
     return warnings->Approve(port, memory);
   };
@@ -238,7 +204,7 @@ void SeveralRadiosDialog::UpdateRow(int row, const FleetRadio& radio) {
   result->setText(ResultText(radio, detail));
   result->setToolTip(detail);
   table_->item(row, kSeconds)->setText(QString::number(radio.Seconds(), 'f', 1));
-  const std::string backup = s.status == TransferStatus::StatusBackupFailed ? std::string() : s.BackupFile();
+  const std::string backup = s.KeptBackupFile();
   table_->item(row, kBackup)->setText(backup.empty() ? QStringLiteral("-") : QFileInfo(ToQ(backup)).fileName());
   table_->item(row, kBackup)->setToolTip(ToQ(backup));
 }

@@ -26,6 +26,7 @@ class QTimer;
 
 namespace tq940 {
 class FleetWrite;
+class RadioWarningGate;
 struct FleetRadio;
 }  // namespace tq940
 
@@ -52,8 +53,6 @@ class SeveralRadiosDialog : public QDialog {
   QPushButton* CloseButton() const { return close_; }
   bool Running() const;
 
-  struct Warnings;  // shared with the radios' threads
-
  public slots:
   void accept() override;  // Write
   void reject() override;  // Close or Escape: cancels every radio first
@@ -77,7 +76,7 @@ class SeveralRadiosDialog : public QDialog {
   QPushButton* close_;
   QTimer* timer_;
   std::shared_ptr<FleetWrite> fleet_;
-  std::shared_ptr<Warnings> warnings_;
+  std::shared_ptr<RadioWarningGate> warnings_;  // shared with the radios' threads
 };
 
 }  // namespace tq940::gui

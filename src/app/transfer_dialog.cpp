@@ -33,12 +33,6 @@ std::string_view CaptionKey(TransferDialog::Job job) {
   return key::kReadData;
 }
 
-// The backup file a safe write has kept; empty while there is none (with
-// StatusBackupFailed the state names what could not be written).
-std::string KeptBackup(const TransferState& s) {
-  return s.status == TransferStatus::StatusBackupFailed ? std::string() : s.BackupFile();
-}
-
 }  // namespace
 
 TransferDialog::TransferDialog(CCadrelApp& app, Job job, QWidget* parent)
@@ -202,7 +196,7 @@ void TransferDialog::ShowProgress() {
 }
 
 void TransferDialog::ShowBackupFile() {
-  const QString path = ToQ(KeptBackup(*state_));
+  const QString path = ToQ(state_->KeptBackupFile());
   if (path.isEmpty() || backup_->isVisible()) return;
   backup_->setText(app_.Text(key::kPromptBackupKept) + path);
   backup_->show();
@@ -234,7 +228,7 @@ QString TransferDialog::FailureText() const {
 }
 
 std::string TransferDialog::BackupKeptText() const {
-  const std::string path = KeptBackup(*state_);
+  const std::string path = state_->KeptBackupFile();
   return path.empty() ? std::string() : "\n\n" + app_.Lang().GetText(key::kPromptBackupKept) + path;
 }
 

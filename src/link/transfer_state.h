@@ -79,6 +79,10 @@ struct TransferState {
     std::lock_guard<std::mutex> lock(mutex_);
     return backupFile_;
   }
+  // The backup file kept; empty while there is none.
+  std::string KeptBackupFile() const {
+    return status == TransferStatus::StatusBackupFailed ? std::string() : BackupFile();
+  }
   void SetBackupFile(std::string path) {
     std::lock_guard<std::mutex> lock(mutex_);
     backupFile_ = std::move(path);

@@ -61,6 +61,31 @@ std::vector<WriteWarning> RadioWarnings(const CCadrelDoc& document, const CCadre
   return added;
 }
 
+RadioWarningGate::RadioWarningGate(AppSettings& settings, const Image& document, bool incompleteFile)
+    : settings_(settings), document_(document), incompleteFile_(incompleteFile) {}
+
+bool RadioWarningGate::Approve(int port, const Image& memory) {
+  struct Quiet : MessageService {
+    MsgResult Show(const Message&) override { return MsgResult::Ok; }
+  } quiet;
+  // Documents of their own: the caller's may change while radios are written.
+  CCadrelDoc file(settings_, quiet);
+  file.ReplaceImage(document_);
+  CCadrelDoc radio(settings_, quiet);
+  radio.ReplaceImage(memory);
+  std::vector<WriteWarning> added = RadioWarnings(file, radio, incompleteFile_);
+  const bool none = added.empty();
+  std::lock_guard<std::mutex> lock(mutex_);
+  byPort_[port] = std::move(added);
+  return none;
+}
+
+std::vector<WriteWarning> RadioWarningGate::Of(int port) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const auto it = byPort_.find(port);
+  return it == byPort_.end() ? std::vector<WriteWarning>{} : it->second;
+}
+
 std::string WarningText(const WriteWarning& warning, const Language& lang) {
   std::string values;
   if (warning.key == key::kWarnRange) {

@@ -9,6 +9,8 @@
 //   IDS_WARN_SAMECHANNELS    channels share receive frequency and tones
 #pragma once
 
+#include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,26 @@ std::vector<WriteWarning> WriteWarnings(const CCadrelDoc& document, const CCadre
 // radios asks about the document's own once, and leaves alone a radio that
 // adds one.
 std::vector<WriteWarning> RadioWarnings(const CCadrelDoc& document, const CCadrelDoc& radio, bool incompleteFile);
+
+// The gate of writes that read each radio first: what each radio's memory
+// adds (RadioWarnings), kept by port for the report. The radios' threads
+// call Approve at the same time.
+class RadioWarningGate {
+ public:
+  RadioWarningGate(AppSettings& settings, const Image& document, bool incompleteFile);
+
+  // Keeps what `memory` adds for `port`; true when it adds nothing.
+  bool Approve(int port, const Image& memory);
+  // What the radio on `port` added; none when it was not asked.
+  std::vector<WriteWarning> Of(int port) const;
+
+ private:
+  AppSettings& settings_;
+  const Image document_;
+  const bool incompleteFile_;
+  mutable std::mutex mutex_;
+  std::map<int, std::vector<WriteWarning>> byPort_;
+};
 
 // The text of a warning: its [String] text followed by its values, range
 // indices by their names from setting.ini [ModelInfo] (the index itself
