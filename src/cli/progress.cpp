@@ -12,15 +12,6 @@ namespace {
 
 constexpr int kBarWidth = 20;
 
-// The first `width` characters of text.
-std::string Cut(const std::string& text, std::size_t width) {
-  std::size_t chars = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && chars++ == width) return text.substr(0, i);
-  }
-  return text;
-}
-
 std::size_t TerminalColumns(std::FILE* out) {
   winsize size{};
   if (ioctl(fileno(out), TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
@@ -76,7 +67,7 @@ void PortLines::Draw() {
     // a line never reaches the last column, so none wraps.
     if (drawn_) std::fprintf(out_, "\x1b[%zuA", lines_.size());
     for (Line& line : lines_) {
-      std::fprintf(out_, "\r%s\x1b[K\n", Cut(Format(line), columns - 1).c_str());
+      std::fprintf(out_, "\r%s\x1b[K\n", CutToWidth(Format(line), columns - 1).c_str());
       line.dirty = false;
     }
     drawn_ = true;

@@ -40,6 +40,15 @@ std::size_t DisplayWidth(std::string_view text) {
   return width;
 }
 
+std::string CutToWidth(std::string_view text, std::size_t width) {
+  std::size_t used = 0;
+  for (std::size_t i = 0, len = 0; i < text.size(); i += len) {
+    used += Wide(CodePoint(text, i, len)) ? 2 : 1;
+    if (used > width) return std::string(text.substr(0, i));
+  }
+  return std::string(text);
+}
+
 std::vector<std::string> WrapText(std::string_view text, std::size_t width) {
   // Pieces that stay together: a word, or one Chinese character with the
   // closing marks after it.

@@ -16,6 +16,10 @@ std::size_t DisplayWidth(std::string_view text);
 // `text` padded with blanks to `width` display columns.
 std::string PadToWidth(const std::string& text, std::size_t width);
 
+// The start of `text` that takes at most `width` display columns, cut
+// between characters.
+std::string CutToWidth(std::string_view text, std::size_t width);
+
 // `text` broken into lines of at most `width` display columns: at blanks,
 // which go, and between two Chinese characters (never before a closing
 // mark such as "，" or "。"). A word wider than `width` stands alone.

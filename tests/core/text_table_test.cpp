@@ -18,6 +18,20 @@ TEST(TextTable, DisplayWidthCountsWideCharactersTwice) {
   for (const Row& r : rows) EXPECT_EQ(DisplayWidth(r.text), r.width) << r.text;
 }
 
+// A progress line cut to the terminal: never wider than asked, never inside
+// a character.
+TEST(TextTable, CutToWidthCountsColumns) {
+  struct Row {
+    const char* text;
+    std::size_t width;
+    const char* cut;
+  } rows[] = {
+      {"COM1 ok", 4, "COM1"},  {"COM1", 10, "COM1"},    {"正在写入", 5, "正在"},
+      {"正在写入", 4, "正在"}, {"a正在", 2, "a"},       {"", 3, ""},
+  };
+  for (const Row& r : rows) EXPECT_EQ(CutToWidth(r.text, r.width), r.cut) << r.text << " to " << r.width;
+}
+
 TEST(TextTable, ColumnsLineUpOnScreen) {
   EXPECT_EQ(FormatTable({{"端口", "设备", "存在"}, {"COM1", "/dev/ttyUSB0", "是"}, {"COM33", "/dev/ttyS0", ""}}),
             "端口   设备          存在\n"
