@@ -16,11 +16,11 @@
 // DIR. Messages are the language file's texts; progress goes to stderr.
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -36,8 +36,6 @@
 #include "rules/function_rules.h"
 #include "lang/app_settings.h"
 #include "lang/language.h"
-#include "lang/text_keys.h"
-#include "link/connect.h"
 #include "link/line_trace.h"
 #include "link/port_map.h"
 #include "link/serial_port.h"
@@ -340,22 +338,25 @@ int Main(int argc, char** argv) {
   doc.OnNewDocument();
 
   SerialPort port(settings.SettingsPath());
-  // A transfer over one port keeps its trace for a support bundle.
-  const bool fleet = std::find(o.writeOptions.begin(), o.writeOptions.end(), "--ports") != o.writeOptions.end() ||
-                     std::find(o.writeOptions.begin(), o.writeOptions.end(), "--all") != o.writeOptions.end();
-  const bool onePort = o.command == "read" || (o.command == "write" && !fleet);
-  port.SetTrace(BothTraces(o.trace ? TraceToFile(stderr) : LineTrace(),
-                           onePort ? TraceToNewFile(LastTransferTracePath(), "tq940-cli " + o.command + " " + o.file)
-                                   : LineTrace()));
+  // A transfer over one port keeps its trace for a support bundle. It is
+  // begun only when the transfer is, so that a command stopped before (bad
+  // options, a short file, warnings) leaves the last transfer's trace.
+  const std::function<void()> traceOnePort = [&] {
+    port.SetTrace(BothTraces(o.trace ? TraceToFile(stderr) : LineTrace(),
+                             TraceToNewFile(LastTransferTracePath(), "tq940-cli " + o.command + " " + o.file)));
+  };
 
   if (o.command == "ports") return RunPortsCommand(settings, lang, o.portsOptions);
   if (o.command == "new") return CmdNew(doc, settings, o);
   if (o.command == "show") return CmdShow(doc, lang, o);
   if (o.command == "diff") return CmdDiff(doc, settings, lang, o, messages);
-  if (o.command == "read") return CmdRead(doc, port, settings, lang, o.file);
+  if (o.command == "read") {
+    traceOnePort();
+    return CmdRead(doc, port, settings, lang, o.file);
+  }
   if (o.command == "import") return CmdImport(doc, lang, o);
   if (o.command == "export") return CmdExport(doc, lang, o);
-  return RunWriteCommand(doc, port, settings, lang, o.file, o.writeOptions);
+  return RunWriteCommand(doc, port, settings, lang, o.file, o.writeOptions, traceOnePort);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "cli/write_command.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,7 +16,6 @@
 #include "codeplug/backups.h"
 #include "lang/text_keys.h"
 #include "lang/text_table.h"
-#include "link/connect.h"
 #include "link/fleet.h"
 #include "link/port_info.h"
 #include "link/port_map.h"
@@ -78,43 +76,6 @@ std::string ParseWriteOptions(const std::vector<std::string>& args, WriteOptions
   return {};
 }
 
-// The file ended before a whole image: what a short file leaves empty.
-class NoMessages : public MessageService {
- public:
-  MsgResult Show(const Message&) override { return MsgResult::Ok; }
-};
-
-// The gate of every radio: the warnings that knowing the radio's memory
-// adds to those of the file alone stop its write unless --yes.
-class WarningGate {
- public:
-  WarningGate(const CCadrelDoc& doc, AppSettings& settings, bool incomplete, bool yes)
-      : doc_(doc), settings_(settings), incomplete_(incomplete), yes_(yes) {}
-
-  bool operator()(int port, const Image& memory) {
-    NoMessages quiet;
-    CCadrelDoc radio(settings_, quiet);
-    radio.ReplaceImage(memory);
-    std::vector<WriteWarning> added = RadioWarnings(doc_, radio, incomplete_);
-    std::lock_guard<std::mutex> lock(mutex_);
-    warnings_[port] = added;
-    return yes_ || added.empty();
-  }
-  std::vector<WriteWarning> Of(int port) const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    auto it = warnings_.find(port);
-    return it == warnings_.end() ? std::vector<WriteWarning>{} : it->second;
-  }
-
- private:
-  const CCadrelDoc& doc_;
-  AppSettings& settings_;
-  bool incomplete_;
-  bool yes_;
-  mutable std::mutex mutex_;
-  std::map<int, std::vector<WriteWarning>> warnings_;
-};
-
 void PrintWarnings(const std::string& prefix, const std::vector<WriteWarning>& warnings, const Language& lang) {
   for (const WriteWarning& w : warnings)
     std::fprintf(stderr, "%s%s: %s\n", prefix.c_str(), Text(lang, "IDS_PROMPT").c_str(), WarningText(w, lang).c_str());
@@ -161,8 +122,6 @@ std::string Doing(const TransferState& state, const Language& lang) {
   return key.empty() ? std::string() : Text(lang, std::string(key));
 }
 
-std::string PortName(int port) { return "COM" + std::to_string(port); }
-
 // The message of a radio that failed, on stderr after `prefix`.
 void PrintFailure(const std::string& prefix, int port, const TransferState& state, const std::string& settingsPath,
                   const Language& lang, const std::vector<WriteWarning>& warnings) {
@@ -182,20 +141,22 @@ void PrintFailure(const std::string& prefix, int port, const TransferState& stat
 
 // A write to the configured radio (with the port search) on `port`.
 int WriteOne(SerialPort& port, const AppSettings& settings, const Language& lang, const Image& image,
-             const SafeWritePlan& plan, WarningGate& gate) {
+             const SafeWritePlan& plan, RadioWarningGate& gate, bool yes) {
   TransferState state;
   std::atomic<bool> done{false};
   const std::string& settingsPath = settings.SettingsPath();
   std::thread worker([&] {
     RunSafeWrite(port, settingsPath, image, plan,
-                 [&](const Image& memory) { return gate(state.connectedPort, memory); }, state);
+                 [&](const Image& memory) { return gate.Approve(state.connectedPort, memory) || yes; }, state);
     done = true;
   });
-  PortLines lines(stderr, ::isatty(STDERR_FILENO) == 1, {PortName(settings.Com())});
+  const int configured = settings.Com();
+  // The port the search found, else the configured one.
+  auto number = [&] { return state.connectedPort > 0 ? state.connectedPort.load() : configured; };
+  PortLines lines(stderr, ::isatty(STDERR_FILENO) == 1, {PortName(configured)});
   for (;;) {
     const bool ended = done;
-    const int number = state.connectedPort > 0 ? state.connectedPort.load() : settings.Com();
-    lines.SetLabel(0, PortName(number));
+    lines.SetLabel(0, PortName(number()));
     lines.Set(0, state.phase == WritePhase::None ? -1 : state.overall.load(),
               ended ? ResultWord(state) : Doing(state, lang));
     lines.Draw();
@@ -204,21 +165,19 @@ int WriteOne(SerialPort& port, const AppSettings& settings, const Language& lang
   }
   worker.join();
 
-  const int number = state.connectedPort > 0 ? state.connectedPort.load() : settings.Com();
-  const std::string backup = state.BackupFile();
-  if (!backup.empty() && state.status != TransferStatus::StatusBackupFailed)
+  if (const std::string backup = state.KeptBackupFile(); !backup.empty())
     std::fprintf(stderr, "%s%s\n", Text(lang, "IDS_PROMPT_BACKUPKEPT").c_str(), backup.c_str());
   if (state.status == TransferStatus::StatusWriteDone) {
     std::fprintf(stderr, "%s\n", Text(lang, "IDS_PROMPT_WRITESUCC").c_str());
   } else {
-    PrintFailure("", number, state, settingsPath, lang, gate.Of(state.connectedPort));
+    PrintFailure("", number(), state, settingsPath, lang, gate.Of(state.connectedPort));
   }
   return ExitOf(state);
 }
 
 // The same image to several radios at once; the summary table on stdout.
 int WriteMany(const AppSettings& settings, const Language& lang, const Image& image, const SafeWritePlan& plan,
-              WarningGate& gate, const std::vector<int>& ports, bool probe) {
+              RadioWarningGate& gate, bool yes, const std::vector<int>& ports, bool probe) {
   const std::string& settingsPath = settings.SettingsPath();
   if (ports.empty()) {
     std::fprintf(stderr, "tq940-cli: no serial port to try (see [ports] in %s or %s)\n", settingsPath.c_str(),
@@ -226,7 +185,8 @@ int WriteMany(const AppSettings& settings, const Language& lang, const Image& im
     return kExitNoConnection;
   }
   auto fleet = FleetWrite::Start(settingsPath, ports, image, plan,
-                                 [&gate](int port, const Image& memory) { return gate(port, memory); }, probe);
+                                 [&gate, yes](int port, const Image& memory) { return gate.Approve(port, memory) || yes; },
+                                 probe);
   std::vector<std::string> labels;
   for (const auto& radio : fleet->radios()) labels.push_back(PortName(radio->port) + "  " + radio->device);
   PortLines lines(stderr, ::isatty(STDERR_FILENO) == 1, labels);
@@ -254,10 +214,9 @@ int WriteMany(const AppSettings& settings, const Language& lang, const Image& im
     const TransferState& state = *radio->state;
     char seconds[16];
     std::snprintf(seconds, sizeof seconds, "%.1f", radio->Seconds());
-    const std::string backup = state.BackupFile();
-    const bool kept = !backup.empty() && state.status != TransferStatus::StatusBackupFailed;
+    const std::string backup = state.KeptBackupFile();
     table.push_back({PortName(radio->port), PortDescription(radio->device),
-                     radio->Skipped() ? "skipped" : ResultWord(state), seconds, kept ? backup : "-"});
+                     radio->Skipped() ? "skipped" : ResultWord(state), seconds, backup.empty() ? "-" : backup});
     if (radio->Skipped()) continue;
     anyRadio = true;
     exit = std::max(exit, ExitOf(state));
@@ -282,7 +241,8 @@ bool IsWriteOption(const std::string& arg) {
 bool WriteOptionTakesValue(const std::string& arg) { return arg == "--backup" || arg == "--ports"; }
 
 int RunWriteCommand(CCadrelDoc& doc, SerialPort& port, AppSettings& settings, const Language& lang,
-                    const std::string& file, const std::vector<std::string>& options) {
+                    const std::string& file, const std::vector<std::string>& options,
+                    const std::function<void()>& traceOnePort) {
   WriteOptions o;
   if (const std::string wrong = ParseWriteOptions(options, o); !wrong.empty()) {
     std::fprintf(stderr, "tq940-cli: %s\n", wrong.c_str());
@@ -295,11 +255,11 @@ int RunWriteCommand(CCadrelDoc& doc, SerialPort& port, AppSettings& settings, co
                  Text(lang, std::string(key::kErrorShortWrite)).c_str(), doc.MissingBytes());
     return kExitFile;
   }
-  const bool incomplete = doc.MissingBytes() > 0;
   doc.RefreshDerivedFields();
 
   // The file's own warnings stop everything before the radio is touched.
-  const std::vector<WriteWarning> fileWarnings = WriteWarnings(doc, nullptr, incomplete);
+  // (A short file was refused above, so the file is whole.)
+  const std::vector<WriteWarning> fileWarnings = WriteWarnings(doc, nullptr, false);
   PrintWarnings("", fileWarnings, lang);
   if (!fileWarnings.empty() && !o.yes) {
     std::fprintf(stderr, "tq940-cli: nothing written because of the warnings; --yes writes anyway\n");
@@ -311,10 +271,13 @@ int RunWriteCommand(CCadrelDoc& doc, SerialPort& port, AppSettings& settings, co
   plan.verify = o.verify.value_or(settings.Verify());
   plan.backupFile = o.backupFile;
   plan.backupFolder = BackupFolder();
-  WarningGate gate(doc, settings, incomplete, o.yes);
-  if (!o.all && o.ports.empty()) return WriteOne(port, settings, lang, doc.image(), plan, gate);
-  return WriteMany(settings, lang, doc.image(), plan, gate, o.all ? ProbePorts(settings.SettingsPath()) : o.ports,
-                   o.all);
+  RadioWarningGate gate(settings, doc.image(), false);
+  if (!o.all && o.ports.empty()) {
+    traceOnePort();
+    return WriteOne(port, settings, lang, doc.image(), plan, gate, o.yes);
+  }
+  return WriteMany(settings, lang, doc.image(), plan, gate, o.yes,
+                   o.all ? ProbePorts(settings.SettingsPath()) : o.ports, o.all);
 }
 
 }  // namespace tq940

@@ -13,6 +13,7 @@
 //   --all              every mapped port on which a radio answers
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,11 +29,13 @@ bool IsWriteOption(const std::string& arg);
 bool WriteOptionTakesValue(const std::string& arg);
 
 // Runs the write command; `options` are the options above with their
-// values, as they stood. `port` (already traced when asked) serves a write
-// to one radio; every radio of --ports or --all gets a port of its own.
+// values, as they stood. `port` serves a write to one radio, and
+// `traceOnePort` is called as that write begins; every radio of --ports or
+// --all gets a port of its own.
 // Returns the exit status: 0 when every radio was written, otherwise the
 // highest failure status (1 when warnings stopped a write, 64 bad options).
 int RunWriteCommand(CCadrelDoc& doc, SerialPort& port, AppSettings& settings, const Language& lang,
-                    const std::string& file, const std::vector<std::string>& options);
+                    const std::string& file, const std::vector<std::string>& options,
+                    const std::function<void()>& traceOnePort);
 
 }  // namespace tq940

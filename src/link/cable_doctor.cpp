@@ -329,8 +329,6 @@ bool BrlttyInstalled(const std::string& root) {
   return false;
 }
 
-std::string PortName(int port) { return "COM" + std::to_string(port); }
-
 std::string HoldersText(const std::vector<Holder>& holders) {
   std::string text;
   for (const Holder& h : holders) text += (text.empty() ? "" : ", ") + h.command + " (" + std::to_string(h.pid) + ")";

@@ -11,10 +11,12 @@ std::string DefaultPortDevice(int port) {
   return {};
 }
 
+std::string PortName(int port) { return "COM" + std::to_string(port); }
+
 std::string PortDevice(int port, const std::string& settingsPath) {
   if (!settingsPath.empty()) {
     std::string named =
-        ReadChoice(settingsPath, "ports", "COM" + std::to_string(port), "", 4096);
+        ReadChoice(settingsPath, "ports", PortName(port), "", 4096);
     if (!named.empty()) return named;
   }
   return DefaultPortDevice(port);
@@ -22,7 +24,7 @@ std::string PortDevice(int port, const std::string& settingsPath) {
 
 std::string PortLabel(int port, const std::string& settingsPath) {
   const std::string device = PortDevice(port, settingsPath);
-  return "COM" + std::to_string(port) + " (" + (device.empty() ? "-" : device) + ")";
+  return PortName(port) + " (" + (device.empty() ? "-" : device) + ")";
 }
 
 }  // namespace tq940

@@ -14,6 +14,9 @@ namespace tq940 {
 // The highest port number the automatic search tries.
 inline constexpr int kMaxPortNumber = 255;
 
+// "COM1": the name of port number `port`, as [ports] keys and the user say it.
+std::string PortName(int port);
+
 // The device of `port` by the fixed rule above; empty when it has none.
 std::string DefaultPortDevice(int port);
 

@@ -8,6 +8,7 @@
 #include "codeplug/backups.h"
 #include "lang/text_keys.h"
 #include "link/connect.h"
+#include "link/port_map.h"
 #include "link/transfer.h"
 
 namespace tq940 {
@@ -43,7 +44,7 @@ bool KeepRadioMemory(const Image& radio, const SafeWritePlan& plan, TransferStat
   }
   const int number = plan.port > 0 ? plan.port : state.connectedPort.load();
   const KeptBackup kept =
-      KeepBackup(plan.backupFolder, "COM" + std::to_string(number), radio, std::time(nullptr));
+      KeepBackup(plan.backupFolder, PortName(number), radio, std::time(nullptr));
   state.SetBackupFile(kept.status ? kept.path : kept.status.detail);
   return kept.status.ok;
 }

@@ -98,7 +98,7 @@ bool SerialPort::Open(int port, int baud) {
   if (device.empty()) {
     std::lock_guard<std::mutex> lock(mutex_);
     lastError_ = OpenError::NoDevice;
-    lastDevice_ = "COM" + std::to_string(port);
+    lastDevice_ = PortName(port);
     return false;
   }
   return OpenDevice(UnderRoot(systemRoot_, device), baud);

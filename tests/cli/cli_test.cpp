@@ -512,6 +512,10 @@ TEST_F(CliTest, PortsBundleHoldsWhatABugReportNeeds) {
   const std::string trace = ReadFile(dir_ / "state/tq940/last-transfer.log");
   EXPECT_EQ(trace.rfind("# tq940-cli read " + (dir_ / "back.pgm"), 0), 0u) << trace;
   EXPECT_NE(trace.find("> 50 52 4F 47 52 41 4D\n"), std::string::npos) << "the wake-up";
+  // Writes stopped before the radio is reached leave it as it is.
+  EXPECT_EQ(Cli("write " + (dir_ / "back.pgm") + " --no-backup --backup X.pgm").status, 64);
+  EXPECT_EQ(Cli("write " + (dir_ / "missing.pgm")).status, 5);
+  EXPECT_EQ(ReadFile(dir_ / "state/tq940/last-transfer.log"), trace);
 
   test::FakeSystem system;
   Outcome ports = Cli("ports --root " + system.root() + " --bundle " + (dir_ / "bundle.tar.gz"));
