@@ -7,8 +7,6 @@
 
 #include "app/cadrel_app.h"
 #include "app/main_frame.h"
-#include "editors/channel_page.h"
-#include "editors/function_page.h"
 #include "editors/import_dialog.h"
 #include "lang/text_keys.h"
 #include "rules/channel_csv.h"
@@ -37,13 +35,7 @@ void CCadrelApp::OnFileImport() {
     if (p.channel != 0) channels.push_back(p.channel);
   const Step* step = editor_.Change(RowsStepName(key::kStepImport, channels),
                                     [&](CCadrelDoc& d) { ApplyImport(d, dialog.Rows(), plan); });
-  if (step == nullptr || !frame_) return;
-  // The function page lists the channels in use as priority channels; the
-  // channel page shows the imported rows.
-  CCadrelView* view = frame_->View();
-  view->FunctionPage()->Refresh();
-  view->TabCtrl()->setCurrentWidget(view->ChannelPage());
-  view->ChannelPage()->ShowRestored(*step);
+  if (step != nullptr && frame_) frame_->View()->ShowChangedChannels(*step);
 }
 
 void CCadrelApp::OnFileExport() {

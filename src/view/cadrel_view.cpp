@@ -36,13 +36,17 @@ CCadrelView::CCadrelView(CCadrelDoc& doc, DocumentEditor& editor, const Language
   connect(&editor_, &DocumentEditor::restored, this, [this](const Step& step) { OnRestored(step); });
 }
 
+void CCadrelView::ShowChangedChannels(const Step& step) {
+  functionPage_->Refresh();
+  tabs_->setCurrentWidget(channelPage_);
+  channelPage_->ShowRestored(step);
+}
+
 void CCadrelView::OnRestored(const Step& step) {
   doc_.LoadBandLimits();
   if (channelPage_ == nullptr || functionPage_ == nullptr) return;
   if (!step.ChangedChannels().empty()) {
-    functionPage_->Refresh();
-    tabs_->setCurrentWidget(channelPage_);
-    channelPage_->ShowRestored(step);
+    ShowChangedChannels(step);
   } else {
     channelPage_->Refresh();
     const bool visible = tabs_->currentWidget() == functionPage_;

@@ -63,6 +63,11 @@ class CCadrelView : public QWidget {
   // "     " + text + "     ", the caption of a tab.
   static QString TabCaption(const std::string& text);
 
+  // After a step that changed channels: the function page reloaded (it
+  // lists the channels in use), the channel page shown with the step's rows
+  // in view and the focus.
+  void ShowChangedChannels(const Step& step);
+
  signals:
   // What the Edit commands can act on may have changed: the page shown, the
   // selected rows, the focus cell, the channels.
