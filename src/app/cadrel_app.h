@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/recent_files.h"
@@ -146,11 +147,11 @@ class CCadrelApp : public QObject {
   std::function<QString(const QString& proposed)> askCsvSavePath;
   // The cable doctor (diagnostics_commands.cpp): where Save diagnostics
   // writes (empty: a file dialog), how a report is shown (empty: modal),
-  // and the user it diagnoses for (tests give another). It looks at the
-  // system below Port().SystemRoot().
+  // and the user it diagnoses for (unset: the running user; tests give
+  // another). It looks at the system below Port().SystemRoot().
   std::function<QString(const QString& proposed)> askBundlePath;
   std::function<void(ReportDialog& report)> showReport;
-  Identity doctorUser = CurrentSystem().user;
+  std::optional<Identity> doctorUser;
 
  private:
   // Saves to `path`, or asks for one when it is empty. True when written.

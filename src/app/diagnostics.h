@@ -2,7 +2,6 @@
 // failed connection that offers it, and Help > Save diagnostics.
 #pragma once
 
-#include <QString>
 #include <string>
 
 class QWidget;

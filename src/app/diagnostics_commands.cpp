@@ -20,7 +20,7 @@ std::string CableReportText(CCadrelApp& app) {
   app.Port().Close();  // our own open port would count as held
   DoctorSystem system = CurrentSystem();
   system.root = app.Port().SystemRoot();
-  system.user = app.doctorUser;
+  if (app.doctorUser) system.user = *app.doctorUser;
   return DoctorReportText(Diagnose(app.Settings().SettingsPath(), system), app.Lang());
 }
 
@@ -50,7 +50,7 @@ void CCadrelApp::OnSaveDiagnostics() {
           .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"))));
   const QString path = askBundlePath ? askBundlePath(proposed)
                                      : QFileDialog::getSaveFileName(MainFrame(), QString(), proposed,
-                                                                    QStringLiteral("Diagnostics (*.tar.gz)"));
+                                                                    Text(key::kDoctorFilter));
   if (path.isEmpty()) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const std::string report = CableReportText(*this);

@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QString>
 
+#include "lang/text_keys.h"
+
 class QPlainTextEdit;
 class QPushButton;
 
@@ -19,7 +21,7 @@ namespace tq940::gui {
 class ReportDialog : public QDialog {
   Q_OBJECT
  public:
-  static constexpr int kDialogNumber = 157;
+  static constexpr int kDialogNumber = rid::report::kDialog;
 
   ReportDialog(const QString& title, const QString& text, const Language& language, QWidget* parent);
 

@@ -106,6 +106,7 @@ constexpr std::string_view kTextKeys[] = {
     key::kDoctorElsewhere,
     key::kDoctorUnreached,
     key::kDoctorSaved,
+    key::kDoctorFilter,
 };
 
 struct Fallback {
@@ -350,6 +351,7 @@ constexpr Fallback kFallbacks[] = {
     {key::kDoctorUnreached,
      "%1 is a serial device that no port number reaches. Point a port at it in setting.ini:"},
     {key::kDoctorSaved, "The diagnostics were saved. Attach this file to your bug report:\n"},
+    {key::kDoctorFilter, "Diagnostics (*.tar.gz)"},
 };
 
 namespace fp = rid::function_page;

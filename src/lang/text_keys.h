@@ -119,6 +119,7 @@ inline constexpr std::string_view kDoctorModemManager = "IDS_DOCTOR_P_MODEMMANAG
 inline constexpr std::string_view kDoctorElsewhere = "IDS_DOCTOR_P_ELSEWHERE";
 inline constexpr std::string_view kDoctorUnreached = "IDS_DOCTOR_P_UNREACHED";
 inline constexpr std::string_view kDoctorSaved = "IDS_DOCTOR_SAVED";
+inline constexpr std::string_view kDoctorFilter = "IDS_DOCTOR_FILTER";  // the save dialog's file type
 // After a read that skipped blocks; + the number of skipped blocks.
 inline constexpr std::string_view kWarnSkipBlock = "IDS_WARN_SKIPBLOCK";
 // A safe write: the phases after the backup read ("+ 45%" like kPromptWrite),
