@@ -68,8 +68,8 @@ class CMainFrame : public QMainWindow {
   QAction* recentSeparator_ = nullptr;
   QLabel* portPane_ = nullptr;
   QLabel* numLockPane_ = nullptr;
-  QString numLockLed_;
-  QString undoText_, redoText_;  // the items' texts without a step name  // brightness file of the keyboard's Num Lock LED
+  QString numLockLed_;  // brightness file of the keyboard's Num Lock LED
+  QString undoText_, redoText_;  // the items' texts without a step name
   QTimer* numLockTimer_ = nullptr;
   PrintCommands* printing_ = nullptr;
 };

@@ -181,7 +181,7 @@ QLineEdit* FunctionPage::AddFrequencyEdit(QGroupBox* group, int labelId, const c
   SetCtrlId(edit, editId);
   edit->setMaxLength(kFrequencyChars);
   Place(group, labelId, caption, edit);
-  connect(edit, &QLineEdit::textEdited, this, [this] { frequencyEdited_ = true; });
+  connect(edit, &QLineEdit::textEdited, this, [this, labelId] { frequencyEdited_ = labelId; });
   connect(edit, &QLineEdit::editingFinished, this, &FunctionPage::StoreFrequencies);
   return edit;
 }
@@ -422,17 +422,18 @@ void FunctionPage::StoreCodes() {
 
 // The edits then show the stored, rounded values.
 void FunctionPage::StoreFrequencies() {
-  if (!frequencyEdited_) return;
-  frequencyEdited_ = false;
+  const int edited = frequencyEdited_;
+  if (edited == 0) return;
+  frequencyEdited_ = 0;
   const std::string rx = rxFrequency_->text().toStdString(), tx = txFrequency_->text().toStdString();
-  Change(fp::kRxFrequencyLabel, [&](CCadrelDoc& d) { StoreRecord0Frequencies(d, rx, tx); });
+  Change(edited, [&](CCadrelDoc& d) { StoreRecord0Frequencies(d, rx, tx); });
   ShowFrequencies();
 }
 
 void FunctionPage::ShowFrequencies() {
   rxFrequency_->setText(QString::fromStdString(doc_.GetFrequencyText(0, FreqKind::Receive)));
   txFrequency_->setText(QString::fromStdString(Record0TransmitText(doc_)));
-  frequencyEdited_ = false;
+  frequencyEdited_ = 0;
 }
 
 void FunctionPage::AlignColumns() {

@@ -123,8 +123,9 @@ class FunctionPage : public CFormPage {
   DtmfCodeEdit* pttId_ = nullptr;
   DtmfCodeEdit* aniCode_ = nullptr;
   MessageEdit* message_ = nullptr;
-  // A text field typed into since it was last stored or shown.
-  bool frequencyEdited_ = false;
+  // Typed into since last stored or shown: the label id of the frequency
+  // edit typed into last (the step's name; 0: none), and the code fields.
+  int frequencyEdited_ = 0;
   bool codesEdited_ = false;
 };
 

@@ -434,6 +434,25 @@ class FunctionPageTest : public QObject {
     QCOMPARE(txEdit->text(), shownTx);
   }
 
+  // The step of a frequency edit is named after the field typed into, as
+  // the Undo item shows it.
+  void frequencyStepIsNamedAfterItsField_data() {
+    QTest::addColumn<int>("edit");
+    QTest::addColumn<int>("label");
+    QTest::newRow("receive") << fp::kRxFrequency << fp::kRxFrequencyLabel;
+    QTest::newRow("transmit") << fp::kTxFrequency << fp::kTxFrequencyLabel;
+  }
+  void frequencyStepIsNamedAfterItsField() {
+    QFETCH(int, edit);
+    QFETCH(int, label);
+    PageFixture f;
+    QVERIFY(f.Show());
+    Retype(f.Ctrl<QLineEdit>(edit), "447.5");
+    f.page->FinishEdit();
+    QVERIFY(f.editor.Steps().NextUndo() != nullptr);
+    QCOMPARE(f.editor.Steps().NextUndo()->name, (StepName{std::string(key::kStepSetting), {CaptionArg(label)}}));
+  }
+
   // More entries in a list section than the field can keep are not offered;
   // a missing section leaves its list empty and unchangeable.
   void listSectionsAreCutToTheirField() {
