@@ -15,7 +15,6 @@ namespace tq940 {
 namespace {
 
 using bench::FillChannels;
-using bench::Quiet;
 using bench::ShippedSettings;
 
 // What one refresh of both pages looks up: the channel page's titles, range
@@ -61,16 +60,11 @@ void BM_RefreshLookups(benchmark::State& state) {
 BENCHMARK(BM_RefreshLookups)->Unit(benchmark::kMillisecond);
 
 void BM_DecodeChannelRows(benchmark::State& state) {
-  AppSettings settings = ShippedSettings();
-  Language lang(settings);
-  Quiet quiet;
-  CCadrelDoc doc(settings, quiet);
-  settings.silentNew = true;
-  doc.OnNewDocument();
-  FillChannels(doc);
-  ChannelTexts texts = ChannelTexts::From(lang);
+  bench::ShippedDocument shipped;
+  FillChannels(shipped.doc);
+  ChannelTexts texts = ChannelTexts::From(shipped.lang);
   for (auto _ : state) {
-    for (int n = 1; n <= kChannelCount; ++n) benchmark::DoNotOptimize(ChannelRowOf(doc, n, texts));
+    for (int n = 1; n <= kChannelCount; ++n) benchmark::DoNotOptimize(ChannelRowOf(shipped.doc, n, texts));
   }
 }
 BENCHMARK(BM_DecodeChannelRows)->Unit(benchmark::kMillisecond);

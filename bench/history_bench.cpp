@@ -20,8 +20,6 @@ namespace tq940 {
 namespace {
 
 using bench::FillChannels;
-using bench::Quiet;
-using bench::ShippedSettings;
 
 std::vector<int> AllChannels() {
   std::vector<int> all;
@@ -31,10 +29,8 @@ std::vector<int> AllChannels() {
 
 // A new document, and the text of all its channels in two variants that
 // differ in every row.
-struct Fixture {
-  Fixture() : settings(ShippedSettings()), lang(settings), doc(settings, quiet) {
-    settings.silentNew = true;
-    doc.OnNewDocument();
+struct Fixture : bench::ShippedDocument {
+  Fixture() {
     languages = ChannelTextsOfEveryLanguage(settings);
     const ChannelTexts texts = ChannelTexts::From(lang);
     FillChannels(doc, 1);
@@ -47,10 +43,6 @@ struct Fixture {
       PasteRowsText(d, 1, rows[variant], languages);
     });
   }
-  AppSettings settings;
-  Language lang;
-  Quiet quiet;
-  CCadrelDoc doc;
   std::vector<ChannelTexts> languages;
   std::string rows[2];
 };

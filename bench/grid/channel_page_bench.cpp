@@ -13,27 +13,18 @@
 #include "rules/channel_rules.h"
 #include "grid/grid_ctrl.h"
 #include "lang/language.h"
+#include "../bench_support.h"
 #include "offscreen_main.h"
 
 namespace tq940 {
 namespace {
 
-struct Quiet : MessageService {
-  MsgResult Show(const Message&) override { return MsgResult::Ok; }
-};
-
-struct Fixture {
-  AppSettings settings{TQ940_RESOURCES_DIR};
-  Language lang{settings};
-  Quiet messages;
-  CCadrelDoc doc{settings, messages};
+// Its own channels (not FillChannels), so that its figures stay comparable.
+struct Fixture : bench::ShippedDocument {
   gui::DocumentEditor editor{doc};
   gui::ChannelPage* page = nullptr;
 
   Fixture() {
-    settings.SetLanguagePath(std::string(TQ940_RESOURCES_DIR) + "/english.lang");
-    settings.silentNew = true;
-    doc.OnNewDocument();
     for (int n = 1; n <= kChannelCount; ++n) {
       CommitFrequency(doc, n, 1, FormatAmount(14400000 + n * 12500));
       CommitFrequency(doc, n, 3, FormatAmount(14460000 + n * 12500));
@@ -41,7 +32,7 @@ struct Fixture {
       doc.SetTxTone(n, n * 7 % kToneCount);
       doc.SetName(n, "CH" + std::to_string(n));
     }
-    page = new gui::ChannelPage(editor, lang, messages, nullptr);
+    page = new gui::ChannelPage(editor, lang, quiet, nullptr);
     page->resize(1000, 620);
     page->show();
     page->Refresh();
