@@ -5,6 +5,8 @@
 #include <string>
 
 #include "lang/language.h"
+#include "lang/status.h"
+#include "link/transfer_state.h"
 
 namespace tq940 {
 
@@ -29,5 +31,14 @@ inline std::string Text(const Language& lang, const std::string& key) {
   std::string text = lang.GetText(key);
   return text == "Not Found" ? key : text;
 }
+
+// The exit status a transfer that ended so deserves.
+int ExitOf(const TransferState& state);
+
+// A failed transfer's `result` on stderr after `prefix`: "Error: " with its
+// text and detail ("cancelled" without a key); for no answer also the port
+// and device that stayed silent.
+void PrintTransferFailure(const std::string& prefix, const Status& result, int port, const std::string& settingsPath,
+                          const Language& lang);
 
 }  // namespace tq940

@@ -209,17 +209,10 @@ int Transfer(SerialPort& port, const AppSettings& settings, const Language& lang
   progress.Finish();
   port.Close();
 
-  Status result = TransferResult(state, settings.SettingsPath());
+  const Status result = TransferResult(state, settings.SettingsPath());
   if (result.ok) return kExitOk;
-  std::string text = Text(lang, result.messageKey) + result.detail;
-  // A terminal user wants to know which device stayed silent.
-  if (result.messageKey == "IDS_ERROR_PORTCONN") text.append("\n").append(PortLabel(settings.Com(), settings.SettingsPath()));
-  std::fprintf(stderr, "%s: %s\n", Text(lang, "IDS_ERROR").c_str(), text.c_str());
-  switch (state.status.load()) {
-    case TransferStatus::StatusPortError: return kExitNoConnection;
-    case TransferStatus::StatusTypeError: return kExitIncompleteId;
-    default: return kExitTransferFailed;
-  }
+  PrintTransferFailure("", result, settings.Com(), settings.SettingsPath(), lang);
+  return ExitOf(state);
 }
 
 int CmdNew(CCadrelDoc& doc, const AppSettings& settings, const Options& o) {

@@ -81,17 +81,6 @@ void PrintWarnings(const std::string& prefix, const std::vector<WriteWarning>& w
     std::fprintf(stderr, "%s%s: %s\n", prefix.c_str(), Text(lang, "IDS_PROMPT").c_str(), WarningText(w, lang).c_str());
 }
 
-int ExitOf(const TransferState& state) {
-  switch (state.status.load()) {
-    case TransferStatus::StatusWriteDone: return kExitOk;
-    case TransferStatus::StatusNotApproved: return kExitNotConfirmed;
-    case TransferStatus::StatusPortError: return kExitNoConnection;
-    case TransferStatus::StatusTypeError: return kExitIncompleteId;
-    case TransferStatus::StatusBackupFailed: return kExitFile;
-    default: return kExitTransferFailed;
-  }
-}
-
 // The result column of the summary: a few fixed words.
 std::string ResultWord(const TransferState& state) {
   switch (state.status.load()) {
@@ -131,12 +120,7 @@ void PrintFailure(const std::string& prefix, int port, const TransferState& stat
     return;
   }
   const Status result = SafeWriteResult(state, settingsPath);
-  if (result.ok) return;
-  std::string text = result.messageKey.empty() ? "cancelled" : Text(lang, result.messageKey);
-  text += result.detail;  // a path, a block, the port that refused
-  // A terminal user wants to know which device stayed silent.
-  if (result.messageKey == "IDS_ERROR_PORTCONN") text.append("\n").append(PortLabel(port, settingsPath));
-  std::fprintf(stderr, "%s%s: %s\n", prefix.c_str(), Text(lang, "IDS_ERROR").c_str(), text.c_str());
+  if (!result.ok) PrintTransferFailure(prefix, result, port, settingsPath, lang);
 }
 
 // A write to the configured radio (with the port search) on `port`.
