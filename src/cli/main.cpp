@@ -37,7 +37,6 @@
 #include "lang/app_settings.h"
 #include "lang/language.h"
 #include "link/line_trace.h"
-#include "link/port_map.h"
 #include "link/serial_port.h"
 #include "link/transfer.h"
 
